@@ -1,0 +1,21 @@
+// Block checksums of the reported pairs and their groups, shared by every front end.
+#pragma once
+
+#include "Dupelist.h"
+#include "Dupetree.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tw {
+
+// The checksum text of a block: exactly eight upper-case hexadecimal digits.
+std::string CheckSumText(std::uint32_t checkSum);
+
+// Reads the source block of every pair from disk as it is now, stores its block checksum
+// in the entry and adds both sides of the pair to Tree under that checksum, in entry order.
+// Each source file is read once. A file that cannot be read throws TFileError before the
+// tree is touched.
+void ComputeBlockGroups(TDupeList& list, TDupeTree& tree);
+
+} // namespace tw

@@ -1,0 +1,342 @@
+#include "Dupelist.h"
+
+#include "CheckSum.h"
+#include "TextFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace tw {
+
+namespace {
+
+enum class EntryType { Missing, Folder, Other };
+
+EntryType TypeOf(const std::string& path, struct stat* info = nullptr)
+{
+    struct stat local {};
+    struct stat* st = info ? info : &local;
+    if (::stat(path.c_str(), st) != 0)
+        return EntryType::Missing;
+    return S_ISDIR(st->st_mode) ? EntryType::Folder : EntryType::Other;
+}
+
+bool IsExistingFile(const std::string& path) { return TypeOf(path) == EntryType::Other; }
+
+std::string WithDelimiter(std::string folder)
+{
+    if (folder.empty() || folder.back() != PathDelimiter)
+        folder.push_back(PathDelimiter);
+    return folder;
+}
+
+bool MatchesMask(std::string name, std::string mask)
+{
+    AnsiLowerInPlace(name);
+    AnsiLowerInPlace(mask);
+    return name.size() >= mask.size() && name.compare(name.size() - mask.size(), mask.size(), mask) == 0;
+}
+
+// Stable LSD radix sort of positions by a 32-bit key, two 16-bit digits.
+template <class KeyFn>
+void RadixSortBy(std::vector<std::int32_t>& order, std::vector<std::int32_t>& scratch, KeyFn key)
+{
+    std::vector<std::uint32_t> counts(65537);
+    for (int shift = 0; shift < 32; shift += 16) {
+        std::fill(counts.begin(), counts.end(), 0u);
+        for (std::int32_t p : order)
+            ++counts[((key(p) >> shift) & 0xFFFFu) + 1];
+        for (std::size_t d = 1; d < counts.size(); ++d)
+            counts[d] += counts[d - 1];
+        for (std::int32_t p : order)
+            scratch[counts[(key(p) >> shift) & 0xFFFFu]++] = p;
+        order.swap(scratch);
+    }
+}
+
+} // namespace
+
+std::size_t TDupeList::EntryKeyHash::operator()(const EntryKey& k) const
+{
+    std::uint64_t h = 0;
+    for (std::int32_t v : k.v)
+        h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
+void TDupeList::Notify(const TDupeProgressEvent& event, TDupeProgressKind kind, std::int32_t value)
+{
+    if (event)
+        event(this, kind, value);
+}
+
+bool TDupeList::Execute()
+{
+    const auto start = std::chrono::steady_clock::now();
+    elapsedMs_ = 0;
+    fileList_.clear();
+    dataset_ = TMemDataset();
+    descent_.clear();
+    struct Cleanup {
+        TDupeList& list;
+        ~Cleanup()
+        {
+            list.fileList_ = {};
+            list.dataset_ = TMemDataset();
+        }
+    } cleanup{*this};
+
+    if (!CollectFiles())
+        return false;
+    Compare();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    elapsedMs_ = static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    return true;
+}
+
+bool TDupeList::CollectFiles()
+{
+    const EntryType pathType = Path.empty() ? EntryType::Missing : TypeOf(Path);
+    if (pathType == EntryType::Other) {
+        if (UseFileList) {
+            for (std::string& line : LoadTextLines(Path)) {
+                if (line.empty())
+                    continue;
+                if (IsExistingFile(line))
+                    fileList_.push_back(std::move(line));
+                else
+                    ScanFolder(WithDelimiter(std::move(line)));
+            }
+        } else {
+            fileList_.push_back(Path);
+        }
+    } else if (!Path.empty()) {
+        ScanFolder(WithDelimiter(Path));
+    }
+
+    const bool found = !fileList_.empty();
+    if (found) {
+        const auto fileCount = static_cast<std::int32_t>(fileList_.size());
+        Notify(OnFileProgress, TDupeProgressKind::dpStart, fileCount);
+        filesRead_ = 0;
+        std::string buffer;
+        for (std::int32_t i = 0; i < fileCount; ++i) {
+            currentFile_ = fileList_[static_cast<std::size_t>(i)];
+            Notify(OnFileProgress, TDupeProgressKind::dpStep, i + 1);
+            ReadFile(i, buffer);
+            ++filesRead_;
+        }
+    }
+    Notify(OnFileProgress, TDupeProgressKind::dpDone, static_cast<std::int32_t>(fileList_.size()));
+    return found;
+}
+
+void TDupeList::ScanFolder(const std::string& folder)
+{
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0)
+        return;
+    // A folder already on the way down (reached again through a link) would never end.
+    const FolderId id{static_cast<unsigned long long>(folderInfo.st_dev),
+                      static_cast<unsigned long long>(folderInfo.st_ino)};
+    if (std::find(descent_.begin(), descent_.end(), id) != descent_.end())
+        return;
+
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    struct Entry {
+        std::string name;
+        unsigned char type;
+    };
+    std::vector<Entry> entries;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        entries.push_back(Entry{e->d_name, e->d_type});
+    }
+    ::closedir(dir);
+    // Byte order of the names, so that every machine lists a tree alike.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+
+    descent_.push_back(id);
+    for (const Entry& entry : entries) {
+        const std::string path = folder + entry.name;
+        bool isFolder = entry.type == DT_DIR;
+        if (entry.type != DT_DIR && entry.type != DT_REG)
+            isFolder = TypeOf(path) == EntryType::Folder;
+        if (isFolder) {
+            if (Recurse)
+                ScanFolder(path + PathDelimiter);
+        } else if (MatchesMask(entry.name, SourceMask)) {
+            fileList_.push_back(path);
+        }
+    }
+    descent_.pop_back();
+}
+
+void TDupeList::ReadFile(std::int32_t fileId, std::string& buffer)
+{
+    LoadFile(fileList_[static_cast<std::size_t>(fileId)], buffer);
+    bool afterMarker = false;
+    std::int32_t lineNumber = 0;
+    std::string normal;
+    ForEachLine(buffer, [&](std::string_view line) {
+        ++lineNumber;
+        ++linesRead_;
+        if (!afterMarker) {
+            normal = NormalizeLine(line);
+            AnsiUpperInPlace(normal);
+            afterMarker = normal == StartLine;
+            return;
+        }
+        TCheckSumBuilder sum;
+        sum.Add(line);
+        if (!sum.Empty())
+            dataset_.Add(TMemRecord(fileId, lineNumber, sum.Result()));
+    });
+}
+
+void TDupeList::Compare()
+{
+    // A one-line run is reported only below the usual bound; then every partner counts.
+    if (Indexed && !LiteralCompare && MinLines >= 1)
+        CompareFast();
+    else
+        CompareLiteral();
+}
+
+void TDupeList::CompareLiteral()
+{
+    if (Indexed)
+        dataset_.SetIndexed(true);
+    const std::int32_t n = dataset_.Count();
+    Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (!dataset_.Items(i).Matched) {
+            for (std::int32_t j = dataset_.FindFirst(dataset_.Items(i).CheckSum); j >= 0; j = dataset_.FindNext())
+                if (j != i)
+                    BuildRun(i, j);
+        }
+        Notify(OnCompareProgress, TDupeProgressKind::dpStep, i);
+    }
+    Notify(OnCompareProgress, TDupeProgressKind::dpDone, n);
+}
+
+// Gives exactly the runs, entries and counters of the literal walk without visiting
+// every partner. A partner j of record i continues a run past its first line only if
+// its next record lies in the same file and has the checksum of i's next record; all
+// other partners give one-line runs, which are only counted. Once a run of two or more
+// lines has marked record i + 1, every later partner gives one line as well, so only
+// the first continuing partner needs a real run.
+void TDupeList::CompareFast()
+{
+    std::vector<TMemRecord>& r = dataset_.Records();
+    const std::int32_t n = dataset_.Count();
+
+    // Per record: the number of other records with its checksum, and the first record
+    // (other than itself) whose checksum pair with the next record of its file equals its own.
+    std::vector<std::int32_t> partnerCount(static_cast<std::size_t>(n));
+    std::vector<std::int32_t> firstContinuing(static_cast<std::size_t>(n), -1);
+    {
+        auto hasNext = [&](std::int32_t p) { return p + 1 < n && r[p + 1].FileId == r[p].FileId; };
+        std::vector<std::int32_t> order(static_cast<std::size_t>(n));
+        std::vector<std::int32_t> scratch(static_cast<std::size_t>(n));
+        for (std::int32_t p = 0; p < n; ++p)
+            order[p] = p;
+        RadixSortBy(order, scratch, [&](std::int32_t p) { return hasNext(p) ? r[p + 1].CheckSum : 0u; });
+        std::stable_partition(order.begin(), order.end(), [&](std::int32_t p) { return !hasNext(p); });
+        RadixSortBy(order, scratch, [&](std::int32_t p) { return r[p].CheckSum; });
+        // order: by checksum, then records without a next one, then by next checksum, then position.
+        std::size_t groupStart = 0;
+        while (groupStart < order.size()) {
+            const std::uint32_t cs = r[order[groupStart]].CheckSum;
+            std::size_t groupEnd = groupStart;
+            while (groupEnd < order.size() && r[order[groupEnd]].CheckSum == cs)
+                ++groupEnd;
+            for (std::size_t k = groupStart; k < groupEnd; ++k)
+                partnerCount[order[k]] = static_cast<std::int32_t>(groupEnd - groupStart - 1);
+            std::size_t pairStart = groupStart;
+            while (pairStart < groupEnd) {
+                const std::int32_t first = order[pairStart];
+                std::size_t pairEnd = pairStart + 1;
+                if (hasNext(first)) {
+                    while (pairEnd < groupEnd && hasNext(order[pairEnd])
+                           && r[order[pairEnd] + 1].CheckSum == r[first + 1].CheckSum)
+                        ++pairEnd;
+                    for (std::size_t k = pairStart; k < pairEnd; ++k) {
+                        const std::int32_t p = order[k];
+                        if (p != first)
+                            firstContinuing[p] = first;
+                        else if (pairEnd - pairStart > 1)
+                            firstContinuing[p] = order[pairStart + 1];
+                    }
+                } else {
+                    while (pairEnd < groupEnd && !hasNext(order[pairEnd]))
+                        ++pairEnd;
+                }
+                pairStart = pairEnd;
+            }
+            groupStart = groupEnd;
+        }
+    }
+
+    Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (!r[i].Matched && partnerCount[i] > 0) {
+            const bool sourceGoesOn = i + 1 < n && !r[i + 1].Matched && r[i + 1].FileId == r[i].FileId;
+            const std::int32_t j = sourceGoesOn ? firstContinuing[i] : -1;
+            if (j >= 0) {
+                BuildRun(i, j);
+                linesCompared_ += partnerCount[i] - 1;
+            } else {
+                r[i].Matched = true;
+                linesCompared_ += partnerCount[i];
+            }
+        }
+        Notify(OnCompareProgress, TDupeProgressKind::dpStep, i);
+    }
+    Notify(OnCompareProgress, TDupeProgressKind::dpDone, n);
+}
+
+void TDupeList::BuildRun(std::int32_t i, std::int32_t j)
+{
+    std::vector<TMemRecord>& r = dataset_.Records();
+    const std::int32_t n = dataset_.Count();
+    std::int32_t s = i;
+    std::int32_t d = j;
+    std::int32_t length = 0;
+    do {
+        r[s].Matched = true;
+        ++s;
+        ++d;
+        ++length;
+        ++linesCompared_;
+    } while (d < n && s < n && !r[s].Matched && r[s].FileId == r[i].FileId && r[d].FileId == r[j].FileId
+             && r[s].CheckSum == r[d].CheckSum);
+    if (length > MinLines) {
+        TDupeListEntry entry;
+        entry.Source = TDupeLines{r[i].FileId, fileList_[static_cast<std::size_t>(r[i].FileId)], r[i].LineNumber,
+                                  r[s - 1].LineNumber};
+        entry.Dest = TDupeLines{r[j].FileId, fileList_[static_cast<std::size_t>(r[j].FileId)], r[j].LineNumber,
+                                r[d - 1].LineNumber};
+        AddEntry(std::move(entry));
+    }
+}
+
+void TDupeList::AddEntry(TDupeListEntry&& entry)
+{
+    const EntryKey key{{entry.Source.FileId, entry.Source.FirstLine, entry.Source.LastLine, entry.Dest.FileId,
+                        entry.Dest.FirstLine, entry.Dest.LastLine}};
+    const EntryKey mirror{{entry.Dest.FileId, entry.Dest.FirstLine, entry.Dest.LastLine, entry.Source.FileId,
+                           entry.Source.FirstLine, entry.Source.LastLine}};
+    if (entryKeys_.count(mirror))
+        return;
+    entryKeys_.insert(key);
+    entries_.push_back(std::move(entry));
+}
+
+} // namespace tw

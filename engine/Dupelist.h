@@ -1,0 +1,106 @@
+// The duplicate search: collects source files, reads the lines after the start marker
+// and reports every run of equal consecutive lines found in two places.
+#pragma once
+
+#include "MemData.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace tw {
+
+// One side of a duplicate.
+struct TDupeLines {
+    std::int32_t FileId = 0;
+    std::string FileName;
+    std::int32_t FirstLine = 0;
+    std::int32_t LastLine = 0;
+};
+
+// One duplicate pair. CheckSum is the block checksum, set by the caller through SetCheckSum.
+struct TDupeListEntry {
+    TDupeLines Source;
+    TDupeLines Dest;
+    std::uint32_t CheckSum = 0;
+};
+
+enum class TDupeProgressKind : std::uint8_t { dpStart = 0, dpStep = 1, dpDone = 2 };
+
+class TDupeList;
+// Sender may be null when a caller drives the handler itself.
+using TDupeProgressEvent = std::function<void(TDupeList* sender, TDupeProgressKind kind, std::int32_t value)>;
+
+// The ending a file name must have to be taken from a folder (any letter case).
+inline constexpr const char* SourceMask = ".pas";
+inline constexpr char PathDelimiter = '/';
+
+class TDupeList {
+public:
+    // Inputs.
+    std::string Path;
+    std::string StartLine;      // marker in normal form (upper case, no blanks)
+    std::int32_t MinLines = 3;  // a run is reported when it is longer than this
+    bool Indexed = false;       // compare through the checksum index
+    bool Recurse = false;       // descend into subfolders
+    bool UseFileList = false;   // an existing file named by Path lists files and folders
+    // Walk every partner of every record even when indexed; gives the same results as the
+    // fast path and exists to check it.
+    bool LiteralCompare = false;
+    TDupeProgressEvent OnFileProgress;
+    TDupeProgressEvent OnCompareProgress;
+
+    // False when no source file was found. File errors pass as TFileError.
+    bool Execute();
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
+    void GetEntry(std::int32_t index, TDupeListEntry& entry) const { entry = entries_[static_cast<std::size_t>(index)]; }
+    const TDupeListEntry& Entry(std::int32_t index) const { return entries_[static_cast<std::size_t>(index)]; }
+    void SetCheckSum(std::int32_t index, std::uint32_t value) { entries_[static_cast<std::size_t>(index)].CheckSum = value; }
+
+    const std::string& CurrentFile() const { return currentFile_; }
+    std::int32_t LinesRead() const { return linesRead_; }
+    std::int64_t LinesCompared() const { return linesCompared_; }
+    std::int32_t ElapsedMs() const { return elapsedMs_; }
+    std::int32_t FilesRead() const { return filesRead_; }
+
+private:
+    struct FolderId {
+        unsigned long long dev;
+        unsigned long long ino;
+        bool operator==(const FolderId&) const = default;
+    };
+
+    bool CollectFiles();
+    void ScanFolder(const std::string& folder);
+    void ReadFile(std::int32_t fileId, std::string& buffer);
+    void Compare();
+    void CompareLiteral();
+    void CompareFast();
+    void BuildRun(std::int32_t i, std::int32_t j);
+    void AddEntry(TDupeListEntry&& entry);
+    void Notify(const TDupeProgressEvent& event, TDupeProgressKind kind, std::int32_t value);
+
+    std::vector<TDupeListEntry> entries_;
+    std::vector<std::string> fileList_;
+    TMemDataset dataset_;
+    std::vector<FolderId> descent_;
+    std::string currentFile_;
+    std::int32_t linesRead_ = 0;
+    std::int64_t linesCompared_ = 0;
+    std::int32_t elapsedMs_ = 0;
+    std::int32_t filesRead_ = 0;
+
+    struct EntryKey {
+        std::int32_t v[6];
+        bool operator==(const EntryKey&) const = default;
+    };
+    struct EntryKeyHash {
+        std::size_t operator()(const EntryKey& k) const;
+    };
+    std::unordered_set<EntryKey, EntryKeyHash> entryKeys_; // (source, dest) of every entry
+};
+
+} // namespace tw

@@ -1,0 +1,88 @@
+#include "TextFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tw {
+
+namespace {
+
+[[noreturn]] void ThrowFileError(const char* what, const std::string& fileName, int error)
+{
+    throw TFileError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+void LoadFile(const std::string& fileName, std::string& buffer)
+{
+    buffer.clear();
+    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        ThrowFileError("Cannot open file", fileName, errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        ThrowFileError("Cannot read file", fileName, errno);
+    if (S_ISDIR(info.st_mode))
+        ThrowFileError("Cannot read file", fileName, EISDIR);
+    std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    // Files that report no size (pipes, /proc) are read until their end all the same.
+    buffer.resize(size > 0 ? size : 65536);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        ssize_t got = ::read(file.get(), buffer.data() + used, buffer.size() - used);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowFileError("Cannot read file", fileName, errno);
+        }
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    buffer.resize(used);
+}
+
+std::vector<std::string> LoadTextLines(const std::string& fileName)
+{
+    std::string text;
+    LoadFile(fileName, text);
+    std::vector<std::string> lines;
+    ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+void ReadLineRange(std::vector<std::string>& list, const std::string& fileName, int firstLine, int lastLine)
+{
+    std::vector<std::string> lines = LoadTextLines(fileName);
+    if (lastLine < firstLine)
+        return;
+    const long long first = std::max(static_cast<long long>(firstLine) - 1, 0LL);
+    const long long last = std::min(static_cast<long long>(lastLine) - 1, static_cast<long long>(lines.size()) - 1);
+    for (long long i = first; i <= last; ++i)
+        list.push_back(std::move(lines[static_cast<std::size_t>(i)]));
+}
+
+} // namespace tw

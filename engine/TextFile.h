@@ -1,0 +1,46 @@
+// Reading text files the way the duplicate search counts their lines.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+
+// A file that cannot be opened or read; the message names the file.
+class TFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Loads a whole file into Buffer (replacing its content). Throws TFileError.
+void LoadFile(const std::string& fileName, std::string& buffer);
+
+// Calls Fn(std::string_view) for every line of Text. A line ends at CR LF, LF or CR;
+// a NUL byte ends the text; a line break at the very end opens no further line.
+template <class Fn>
+void ForEachLine(std::string_view text, Fn&& fn)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && *p != '\0') {
+        const char* start = p;
+        while (p < end && *p != '\0' && *p != '\n' && *p != '\r')
+            ++p;
+        fn(std::string_view(start, static_cast<std::size_t>(p - start)));
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+}
+
+// All lines of a file. Throws TFileError.
+std::vector<std::string> LoadTextLines(const std::string& fileName);
+
+// Appends lines FirstLine..LastLine (1-based, inclusive) of the file to List; lines
+// past the end of the file are skipped, LastLine < FirstLine yields nothing.
+void ReadLineRange(std::vector<std::string>& list, const std::string& fileName, int firstLine, int lastLine);
+
+} // namespace tw

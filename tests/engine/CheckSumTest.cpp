@@ -1,0 +1,92 @@
+#include "CheckSum.h"
+
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+TEST(CheckSum, TableHasTheStandardValues)
+{
+    EXPECT_EQ(CRC32Table[0], 0u);
+    EXPECT_EQ(CRC32Table[1], 0x77073096u);
+    EXPECT_EQ(CRC32Table[255], 0x2D02EF8Du);
+}
+
+TEST(CheckSum, StrCRC32KnownValues)
+{
+    EXPECT_EQ(StrCRC32(""), 0u);
+    EXPECT_EQ(StrCRC32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(StrCRC32("abc"), 0x352441C2u);
+    EXPECT_EQ(StrCRC32("BEGIN"), 0x8DD157A5u);
+}
+
+TEST(CheckSum, NormalizeLineCases)
+{
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"\t\t\t", ""},
+        {"\r\n", ""},
+        {"  Begin  ", "Begin"},
+        {"//", ""},
+        {"///x", ""},
+        {"   // note", ""},
+        {"/ / x", ""},
+        {"/", "/"},
+        {"a//b", "a//b"},
+        {"x := 1; // note", "x:=1;//note"},
+        {std::string("a\0b", 3), "ab"},
+        {"a\x7F\xA0\xE4", "a\x7F\xA0\xE4"},
+        {"{ comment }", "{comment}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizeLine(c.in), c.out) << "input: " << c.in;
+}
+
+TEST(CheckSum, UpperCaseFollowsWindows1252)
+{
+    const struct {
+        unsigned char lower;
+        unsigned char upper;
+    } pairs[] = {{'a', 'A'}, {'z', 'Z'}, {0xE4, 0xC4}, {0xF6, 0xD6}, {0xFC, 0xDC}, {0xE0, 0xC0}, {0xFE, 0xDE},
+                 {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}};
+    for (const auto& p : pairs) {
+        EXPECT_EQ(AnsiUpperTable[p.lower], p.upper) << int(p.lower);
+        EXPECT_EQ(AnsiLowerTable[p.upper], p.lower) << int(p.upper);
+    }
+    // No upper-case partner in the code page: unchanged.
+    for (int same : {0xDF, 0xB5, 0xF7, 0xD7, 0xA0, 0x7F, int('1'), int('[')})
+        EXPECT_EQ(AnsiUpperTable[same], same) << int(same);
+}
+
+TEST(CheckSum, TextCheckSumIgnoresBlanksAndCase)
+{
+    EXPECT_EQ(TextCheckSum("  begin  "), StrCRC32("BEGIN"));
+    EXPECT_EQ(TextCheckSum("x:=1;"), TextCheckSum("  X := 1 ;\r\n"));
+    EXPECT_EQ(TextCheckSum("a:=b"), TextCheckSum("a := B"));
+    EXPECT_EQ(TextCheckSum("\xE4rger"), TextCheckSum("\xC4RGER"));
+    EXPECT_EQ(TextCheckSum(""), 0u);
+    EXPECT_EQ(TextCheckSum("   "), 0u);
+    EXPECT_EQ(TextCheckSum("  // comment"), 0u);
+    EXPECT_NE(TextCheckSum("\xEF\xBB\xBFunit"), TextCheckSum("unit"));
+}
+
+TEST(CheckSum, BuilderOverPiecesEqualsTheJoinedText)
+{
+    const std::string lines[] = {"  begin", "", "   // inner comment", "  x := y;", "end;"};
+    std::string joined;
+    TCheckSumBuilder builder;
+    for (const auto& line : lines) {
+        joined += line + "\r\n";
+        builder.Add(line);
+    }
+    EXPECT_EQ(builder.Result(), TextCheckSum(joined));
+    // A comment inside the block stays part of it; only a leading "//" empties the block.
+    EXPECT_NE(TextCheckSum("begin\r\n// a\r\nend;\r\n"), TextCheckSum("begin\r\n// b\r\nend;\r\n"));
+    TCheckSumBuilder leading;
+    leading.Add(" /");
+    leading.Add("/ x := 1;");
+    EXPECT_EQ(leading.Result(), 0u);
+}

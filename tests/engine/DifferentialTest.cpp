@@ -1,0 +1,131 @@
+// The indexed search counts the partners it does not need to walk; it must still give
+// exactly what walking every partner gives, with and without the index.
+#include "Dupelist.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace tw;
+using tw::test::TempDir;
+
+namespace {
+
+struct Outcome {
+    std::vector<std::tuple<int, std::string, int, int, int, std::string, int, int>> entries;
+    std::int64_t linesCompared = 0;
+    std::int32_t linesRead = 0;
+    std::int32_t filesRead = 0;
+    std::vector<int> compareSteps;
+    bool found = false;
+};
+
+Outcome RunMode(const std::string& path, bool useFileList, int minLines, bool indexed, bool literal)
+{
+    TDupeList list;
+    list.Path = path;
+    list.UseFileList = useFileList;
+    list.StartLine = "IMPLEMENTATION";
+    list.MinLines = minLines;
+    list.Indexed = indexed;
+    list.LiteralCompare = literal;
+    Outcome out;
+    list.OnCompareProgress = [&](TDupeList*, TDupeProgressKind kind, std::int32_t value) {
+        if (kind != TDupeProgressKind::dpStep)
+            out.compareSteps.push_back(value);
+    };
+    out.found = list.Execute();
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        const auto& e = list.Entry(i);
+        out.entries.emplace_back(e.Source.FileId, e.Source.FileName, e.Source.FirstLine, e.Source.LastLine,
+                                 e.Dest.FileId, e.Dest.FileName, e.Dest.FirstLine, e.Dest.LastLine);
+    }
+    out.linesCompared = list.LinesCompared();
+    out.linesRead = list.LinesRead();
+    out.filesRead = list.FilesRead();
+    return out;
+}
+
+// Files made of a small vocabulary of lines, with blocks copied between and within files,
+// blank and comment lines, and the marker somewhere near the top.
+std::string MakeFile(std::mt19937& rng, const std::vector<std::string>& shared)
+{
+    static const char* vocabulary[] = {"begin", "end;", "  x := x + 1;", "inc(i);", "if a then", "  b := c;",
+                                       "else", "result := 0;", "  Exit;", "writeln(s);"};
+    std::uniform_int_distribution<int> pick(0, 9);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text;
+    const int before = pick(rng) % 4;
+    for (int k = 0; k < before; ++k)
+        text += vocabulary[pick(rng)] + std::string("\n");
+    if (percent(rng) < 90)
+        text += percent(rng) < 50 ? "implementation\n" : "  Implementation  \r\n";
+    const int lines = 5 + pick(rng) * 6;
+    for (int k = 0; k < lines; ++k) {
+        const int roll = percent(rng);
+        if (roll < 8) {
+            text += "\n";
+        } else if (roll < 12) {
+            text += "  // remark\n";
+        } else if (roll < 30 && !shared.empty()) {
+            // A copy of a shared block, sometimes cut short.
+            const std::size_t start = static_cast<std::size_t>(pick(rng)) % shared.size();
+            const std::size_t length = 3 + static_cast<std::size_t>(pick(rng));
+            for (std::size_t m = start; m < shared.size() && m < start + length; ++m)
+                text += shared[m] + (percent(rng) < 5 ? "\n\n" : "\n");
+        } else {
+            text += vocabulary[pick(rng)] + std::string(roll % 2 ? "\n" : "\r\n");
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(Differential, FastPathMatchesTheLiteralWalk)
+{
+    std::mt19937 rng(20261212);
+    for (int corpus = 0; corpus < 150; ++corpus) {
+        TempDir dir;
+        std::vector<std::string> shared;
+        for (int k = 0; k < 14; ++k)
+            shared.push_back("shared" + std::to_string(k % (corpus % 3 == 0 ? 3 : 14)) + " := " + std::to_string(k % 5) + ";");
+        const int fileCount = 2 + corpus % 6;
+        std::string listText;
+        for (int f = 0; f < fileCount; ++f) {
+            const auto name = dir.Write("f" + std::to_string(f) + ".pas", MakeFile(rng, shared));
+            listText += name + "\n";
+            if (f == 1 && corpus % 2 == 0)
+                listText += name + "\n"; // a file listed twice
+        }
+        const bool viaList = corpus % 2 == 0;
+        const std::string path = viaList ? dir.Write("files.lst", listText) : dir.str();
+        const int minLines = 3 + corpus % 3;
+
+        const Outcome literalScan = RunMode(path, viaList, minLines, false, true);
+        const Outcome literalIndex = RunMode(path, viaList, minLines, true, true);
+        const Outcome fast = RunMode(path, viaList, minLines, true, false);
+        ASSERT_TRUE(fast.found);
+        ASSERT_EQ(literalScan.entries, literalIndex.entries) << "corpus " << corpus;
+        ASSERT_EQ(literalScan.entries, fast.entries) << "corpus " << corpus;
+        ASSERT_EQ(literalScan.linesCompared, literalIndex.linesCompared) << "corpus " << corpus;
+        ASSERT_EQ(literalScan.linesCompared, fast.linesCompared) << "corpus " << corpus;
+        ASSERT_EQ(literalScan.linesRead, fast.linesRead);
+        ASSERT_EQ(literalScan.filesRead, fast.filesRead);
+        ASSERT_EQ(literalScan.compareSteps, fast.compareSteps);
+    }
+}
+
+TEST(Differential, OneLineRunsAreReportedWithoutABound)
+{
+    // With no lower bound every partner gives an entry; the index must still agree with the scan.
+    TempDir dir;
+    dir.Write("a.pas", "implementation\nbegin\nend;\nbegin\n");
+    dir.Write("b.pas", "implementation\nend;\nbegin\n");
+    const Outcome scan = RunMode(dir.str(), false, 0, false, false);
+    const Outcome index = RunMode(dir.str(), false, 0, true, false);
+    EXPECT_EQ(scan.entries, index.entries);
+    EXPECT_EQ(scan.linesCompared, index.linesCompared);
+    EXPECT_FALSE(scan.entries.empty());
+}

@@ -1,0 +1,289 @@
+#include "Dupelist.h"
+#include "TempDir.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+
+using namespace tw;
+using tw::test::TempDir;
+
+namespace {
+
+using Side = std::tuple<std::string, int, int>; // file name, first, last
+using Pair = std::pair<Side, Side>;
+
+std::vector<Pair> Pairs(const TDupeList& list)
+{
+    std::vector<Pair> pairs;
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        const auto& e = list.Entry(i);
+        pairs.push_back({{e.Source.FileName, e.Source.FirstLine, e.Source.LastLine},
+                         {e.Dest.FileName, e.Dest.FirstLine, e.Dest.LastLine}});
+    }
+    return pairs;
+}
+
+// "implementation" followed by the given code lines.
+std::string Unit(const std::vector<std::string>& lines)
+{
+    std::string text = "unit u;\ninterface\nimplementation\n";
+    for (const auto& l : lines)
+        text += l + "\n";
+    return text;
+}
+
+std::vector<std::string> CodeLines(int count, const std::string& stem = "x")
+{
+    std::vector<std::string> lines;
+    for (int k = 1; k <= count; ++k)
+        lines.push_back("  " + stem + std::to_string(k) + " := " + std::to_string(k) + ";");
+    return lines;
+}
+
+TDupeList MakeList(const std::string& path)
+{
+    TDupeList list;
+    list.Path = path;
+    list.StartLine = "IMPLEMENTATION";
+    list.Indexed = true;
+    return list;
+}
+
+std::vector<std::string> ListedFiles(TDupeList& list)
+{
+    std::vector<std::string> files;
+    list.OnFileProgress = [&](TDupeList* sender, TDupeProgressKind kind, std::int32_t) {
+        if (kind == TDupeProgressKind::dpStep)
+            files.push_back(sender->CurrentFile());
+    };
+    list.Execute();
+    return files;
+}
+
+} // namespace
+
+TEST(Dupelist, EmptyPathFindsNothingAndSendsOnlyDone)
+{
+    TDupeList list = MakeList("");
+    std::vector<std::pair<TDupeProgressKind, int>> events;
+    list.OnFileProgress = [&](TDupeList*, TDupeProgressKind k, std::int32_t v) { events.push_back({k, v}); };
+    list.OnCompareProgress = [&](TDupeList*, TDupeProgressKind k, std::int32_t v) { events.push_back({k, v}); };
+    EXPECT_FALSE(list.Execute());
+    EXPECT_EQ(events, (std::vector<std::pair<TDupeProgressKind, int>>{{TDupeProgressKind::dpDone, 0}}));
+    EXPECT_EQ(list.ElapsedMs(), 0);
+    EXPECT_FALSE(MakeList("/no/such/folder/anywhere").Execute());
+}
+
+TEST(Dupelist, TwoFilesWithTheSameBlockGiveOneEntryWithoutItsMirror)
+{
+    TempDir dir;
+    const auto a = dir.Write("a.pas", Unit(CodeLines(10)));
+    std::string body;
+    for (const auto& line : CodeLines(10))
+        body += line + "\r\n";
+    const auto b = dir.Write("b.pas", "program p;\r\n\r\nIMPLEMENTATION\r\n" + body);
+    TDupeList list = MakeList(dir.str());
+    ASSERT_TRUE(list.Execute());
+    EXPECT_EQ(Pairs(list), (std::vector<Pair>{{{a, 4, 13}, {b, 4, 13}}}));
+    EXPECT_EQ(list.Entry(0).Source.FileId, 0);
+    EXPECT_EQ(list.Entry(0).Dest.FileId, 1);
+    EXPECT_EQ(list.FilesRead(), 2);
+    EXPECT_EQ(list.LinesRead(), 13 + 13);
+    // Ten steps for the run from A, ten more for the dropped mirror from B.
+    EXPECT_EQ(list.LinesCompared(), 20);
+}
+
+TEST(Dupelist, ThresholdIsStrictAndRejectedRunsStillMarkAndCount)
+{
+    TempDir dir;
+    auto three = CodeLines(3);
+    dir.Write("a.pas", Unit(three));
+    dir.Write("b.pas", Unit(three));
+    TDupeList list = MakeList(dir.str());
+    ASSERT_TRUE(list.Execute());
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.LinesCompared(), 6);
+
+    dir.Write("a.pas", Unit(CodeLines(4)));
+    dir.Write("b.pas", Unit(CodeLines(4)));
+    TDupeList four = MakeList(dir.str());
+    ASSERT_TRUE(four.Execute());
+    EXPECT_EQ(four.Count(), 1);
+}
+
+TEST(Dupelist, BlankAndCommentLinesNeitherCountNorBreakARun)
+{
+    TempDir dir;
+    auto lines = CodeLines(4);
+    const auto a = dir.Write("a.pas", Unit({lines[0], lines[1], "", "   // note", lines[2], lines[3]}));
+    const auto b = dir.Write("b.pas", Unit(lines));
+    TDupeList list = MakeList(dir.str());
+    ASSERT_TRUE(list.Execute());
+    EXPECT_EQ(Pairs(list), (std::vector<Pair>{{{a, 4, 9}, {b, 4, 7}}}));
+}
+
+TEST(Dupelist, RunsStopAtFileBoundaries)
+{
+    TempDir dir;
+    auto lines = CodeLines(8);
+    // a holds 1-4 at its end, b holds 5-8 at its start, c holds 1-8: no run crosses from a into b.
+    const auto a = dir.Write("a.pas", Unit({"q := 0;", lines[0], lines[1], lines[2], lines[3]}));
+    dir.Write("b.pas", Unit({lines[4], lines[5], lines[6], lines[7], "r := 0;"}));
+    const auto c = dir.Write("c.pas", Unit(lines));
+    TDupeList list = MakeList(dir.str());
+    list.MinLines = 3;
+    ASSERT_TRUE(list.Execute());
+    const auto b = dir.str() + "/b.pas";
+    EXPECT_EQ(Pairs(list), (std::vector<Pair>{{{a, 5, 8}, {c, 4, 7}}, {{b, 4, 7}, {c, 8, 11}}}));
+}
+
+TEST(Dupelist, ThreeFilesGiveAToBAndCToA)
+{
+    TempDir dir;
+    const auto a = dir.Write("a.pas", Unit(CodeLines(6)));
+    const auto b = dir.Write("b.pas", Unit(CodeLines(6)));
+    const auto c = dir.Write("c.pas", Unit(CodeLines(6)));
+    TDupeList list = MakeList(dir.str());
+    ASSERT_TRUE(list.Execute());
+    EXPECT_EQ(Pairs(list), (std::vector<Pair>{{{a, 4, 9}, {b, 4, 9}}, {{c, 4, 9}, {a, 4, 9}}}));
+}
+
+TEST(Dupelist, PeriodTwoLinesOverlapInOneFile)
+{
+    TempDir dir;
+    std::vector<std::string> lines;
+    for (int k = 0; k < 10; ++k)
+        lines.push_back(k % 2 ? "b := 2;" : "a := 1;");
+    const auto a = dir.Write("only.txt", Unit(lines));
+    TDupeList list = MakeList(a); // a file named directly is taken whatever its extension
+    ASSERT_TRUE(list.Execute());
+    EXPECT_EQ(Pairs(list), (std::vector<Pair>{{{a, 4, 11}, {a, 6, 13}}}));
+}
+
+TEST(Dupelist, MarkerRules)
+{
+    TempDir dir;
+    // No marker: every line counts as read, none is stored.
+    dir.Write("none.pas", "a;\nb;\nc;\nd;\ne;\n");
+    TDupeList none = MakeList(dir.str());
+    std::int32_t stored = -1;
+    none.OnCompareProgress = [&](TDupeList*, TDupeProgressKind k, std::int32_t v) {
+        if (k == TDupeProgressKind::dpStart)
+            stored = v;
+    };
+    ASSERT_TRUE(none.Execute());
+    EXPECT_EQ(none.LinesRead(), 5);
+    EXPECT_EQ(stored, 0);
+
+    // Marker on line 1; a later marker line is stored like any other line.
+    TempDir second;
+    auto lines = CodeLines(3);
+    const auto a = second.Write("a.pas", "  Implementation \n" + lines[0] + "\nimplementation\n" + lines[1] + "\n" + lines[2]);
+    const auto b = second.Write("b.pas", "implementation\n" + lines[0] + "\nIMPLEMENTATION\n" + lines[1] + "\n" + lines[2]);
+    TDupeList list = MakeList(second.str());
+    ASSERT_TRUE(list.Execute());
+    EXPECT_EQ(Pairs(list), (std::vector<Pair>{{{a, 2, 5}, {b, 2, 5}}}));
+
+    // An empty marker matches the first line whose normal form is empty.
+    TempDir third;
+    const auto c = third.Write("c.pas", "x;\n// start\n" + lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\ny;\n");
+    const auto d = third.Write("d.pas", lines[0] + "\n" + lines[1] + "\n\n" + lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\ny;\n");
+    TDupeList empty = MakeList(third.str());
+    empty.StartLine = "";
+    ASSERT_TRUE(empty.Execute());
+    EXPECT_EQ(Pairs(empty), (std::vector<Pair>{{{c, 3, 6}, {d, 4, 7}}}));
+}
+
+TEST(Dupelist, FolderListingMaskCaseAndOrder)
+{
+    TempDir dir;
+    dir.Write("b.PAS", "");
+    dir.Write("a.Pas", "");
+    dir.Write("c.pas", "");
+    dir.Write("tools.pas.bak", "");
+    dir.Write("tools.pp", "");
+    dir.Write("sub.pas/inner.pas", "");
+    dir.Write("z/deep.pas", "");
+    TDupeList flat = MakeList(dir.str());
+    const auto root = dir.str() + "/";
+    EXPECT_EQ(ListedFiles(flat), (std::vector<std::string>{root + "a.Pas", root + "b.PAS", root + "c.pas"}));
+
+    TDupeList deep = MakeList(dir.str() + "/");
+    deep.Recurse = true;
+    EXPECT_EQ(ListedFiles(deep), (std::vector<std::string>{root + "a.Pas", root + "b.PAS", root + "c.pas",
+                                                           root + "sub.pas/inner.pas", root + "z/deep.pas"}));
+}
+
+TEST(Dupelist, LinkedFolderLoopEnds)
+{
+    TempDir dir;
+    dir.Write("top/a.pas", "");
+    std::filesystem::create_directory_symlink(dir.path() / "top", dir.path() / "top" / "loop");
+    std::filesystem::create_directory_symlink(dir.path() / "top", dir.path() / "elsewhere");
+    TDupeList list = MakeList(dir.str());
+    list.Recurse = true;
+    const auto root = dir.str() + "/";
+    // The loop is cut where it comes back; a second link to the same folder is an ordinary path.
+    EXPECT_EQ(ListedFiles(list), (std::vector<std::string>{root + "elsewhere/a.pas", root + "top/a.pas"}));
+}
+
+TEST(Dupelist, ListFileTakesFilesUnchangedAndSearchesFolders)
+{
+    TempDir dir;
+    const auto code = Unit(CodeLines(5));
+    const auto named = dir.Write("named.inc", code);
+    dir.Write("folder/one.pas", "");
+    dir.Write("folder/two.txt", "");
+    const auto list = dir.Write("list.txt", named + "\n\n" + dir.str() + "/folder\n" + named + "\n");
+    TDupeList files = MakeList(list);
+    files.UseFileList = true;
+    const auto got = ListedFiles(files);
+    EXPECT_EQ(got, (std::vector<std::string>{named, dir.str() + "/folder/one.pas", named}));
+    // The same file under two ids: one entry from id 0 to id 2.
+    ASSERT_EQ(files.Count(), 1);
+    EXPECT_EQ(files.Entry(0).Source.FileId, 0);
+    EXPECT_EQ(files.Entry(0).Dest.FileId, 2);
+
+    TDupeList plain = MakeList(list); // without the switch the list is itself the source
+    EXPECT_EQ(ListedFiles(plain), (std::vector<std::string>{list}));
+}
+
+TEST(Dupelist, UnreadableFileEndsTheRunNamingIt)
+{
+    TempDir dir;
+    dir.Write("a.pas", Unit(CodeLines(5)));
+    dir.Write("b.pas", Unit(CodeLines(5)));
+    std::filesystem::create_symlink(dir.path() / "missing-target", dir.path() / "c.pas");
+    TDupeList list = MakeList(dir.str());
+    std::vector<TDupeProgressKind> kinds;
+    list.OnFileProgress = [&](TDupeList*, TDupeProgressKind k, std::int32_t) { kinds.push_back(k); };
+    try {
+        list.Execute();
+        FAIL() << "no error";
+    } catch (const TFileError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir.str() + "/c.pas"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(list.FilesRead(), 2);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(kinds.back(), TDupeProgressKind::dpStep);
+}
+
+TEST(Dupelist, ProgressEventsInOrder)
+{
+    TempDir dir;
+    dir.Write("a.pas", Unit(CodeLines(2)));
+    dir.Write("b.pas", "no marker\n");
+    TDupeList list = MakeList(dir.str());
+    std::vector<std::tuple<char, TDupeProgressKind, int>> events;
+    list.OnFileProgress = [&](TDupeList*, TDupeProgressKind k, std::int32_t v) { events.push_back({'f', k, v}); };
+    list.OnCompareProgress = [&](TDupeList*, TDupeProgressKind k, std::int32_t v) { events.push_back({'c', k, v}); };
+    ASSERT_TRUE(list.Execute());
+    using K = TDupeProgressKind;
+    EXPECT_EQ(events, (std::vector<std::tuple<char, K, int>>{{'f', K::dpStart, 2}, {'f', K::dpStep, 1},
+                                                             {'f', K::dpStep, 2}, {'f', K::dpDone, 2},
+                                                             {'c', K::dpStart, 2}, {'c', K::dpStep, 0},
+                                                             {'c', K::dpStep, 1}, {'c', K::dpDone, 2}}));
+}

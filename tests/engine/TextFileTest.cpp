@@ -1,0 +1,68 @@
+#include "TempDir.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+TEST(TextFile, LineBreaksCountLikeTheSearch)
+{
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r\nc\n", {"a", "b", "c"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\n\rb", {"a", "", "b"}},
+        {std::string("a\nb\0c\nd", 7), {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        ForEachLine(c.text, [&](std::string_view line) { got.emplace_back(line); });
+        EXPECT_EQ(got, c.lines) << "text: " << c.text;
+    }
+}
+
+TEST(TextFile, ReadLineRangeCases)
+{
+    test::TempDir dir;
+    const std::string file = dir.Write("ten.pas", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+    const struct {
+        int first;
+        int last;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {3, 5, {"3", "4", "5"}},
+        {8, 12, {"8", "9", "10"}},
+        {11, 12, {}},
+        {5, 4, {}},
+        {10, 10, {"10"}},
+        {1, 2147483647, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        ReadLineRange(got, file, c.first, c.last);
+        EXPECT_EQ(got, c.lines) << c.first << ".." << c.last;
+    }
+    std::vector<std::string> appended{"kept"};
+    ReadLineRange(appended, file, 1, 1);
+    EXPECT_EQ(appended, (std::vector<std::string>{"kept", "1"}));
+}
+
+TEST(TextFile, MissingFileNamesTheFile)
+{
+    test::TempDir dir;
+    const std::string missing = dir.str() + "/gone.pas";
+    std::vector<std::string> lines;
+    try {
+        ReadLineRange(lines, missing, 1, 2);
+        FAIL() << "no error";
+    } catch (const TFileError& e) {
+        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(LoadTextLines(dir.str()), TFileError);
+}
