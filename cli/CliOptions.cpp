@@ -1,0 +1,126 @@
+#include "CliOptions.h"
+
+#include "CheckSum.h"
+
+#include <charconv>
+
+namespace tw::cli {
+
+namespace {
+
+int ParseMinLines(const std::string& text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw UsageError("--min-lines needs a whole number, not \"" + text + "\"");
+    return value < 4 ? 4 : value;
+}
+
+OutputFormat ParseFormat(const std::string& text)
+{
+    if (text == "text")
+        return OutputFormat::Text;
+    if (text == "csv")
+        return OutputFormat::Csv;
+    if (text == "json")
+        return OutputFormat::Json;
+    if (text == "xls")
+        return OutputFormat::Xls;
+    throw UsageError("unknown format \"" + text + "\" (use text, csv, json or xls)");
+}
+
+} // namespace
+
+const char* UsageText()
+{
+    return "Usage: twinwatch-cli [options] PATH\n"
+           "Finds duplicated blocks of lines in Pascal sources. PATH is a folder, a source\n"
+           "file, or with --file-list a list of files and folders, one per line.\n"
+           "\n"
+           "  -r, --recurse           search subfolders too\n"
+           "  -l, --file-list         PATH is a list file\n"
+           "  -m, --min-lines N       smallest reported block in lines (default 4, at least 4)\n"
+           "  -s, --start-line TEXT   marker line after which lines are read (default IMPLEMENTATION)\n"
+           "      --no-index          compare without the checksum index (slow)\n"
+           "  -f, --format FORMAT     text, csv, json or xls (default text)\n"
+           "  -o, --output FILE       write the report to FILE instead of standard output\n"
+           "      --fail-on-duplicates  exit with 1 when any duplicate is found\n"
+           "  -q, --quiet             no progress display\n"
+           "      --help              show this help\n"
+           "      --version           show the version\n"
+           "\n"
+           "Exit codes: 0 done, 1 duplicates found with --fail-on-duplicates,\n"
+           "2 bad usage, no source files, or a file that cannot be read.\n";
+}
+
+CliOptions ParseOptions(const std::vector<std::string>& args)
+{
+    CliOptions options;
+    bool havePath = false;
+    bool optionsEnded = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        auto value = [&](const std::string& name) -> std::string {
+            if (k + 1 >= args.size())
+                throw UsageError(name + " needs a value");
+            return args[++k];
+        };
+        // Accept --name=value as well as --name value.
+        std::string name = arg;
+        std::string inlineValue;
+        bool hasInline = false;
+        if (!optionsEnded && arg.rfind("--", 0) == 0) {
+            const auto eq = arg.find('=');
+            if (eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                inlineValue = arg.substr(eq + 1);
+                hasInline = true;
+            }
+        }
+        auto take = [&](const std::string& n) { return hasInline ? inlineValue : value(n); };
+
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (havePath)
+                throw UsageError("more than one PATH given: \"" + options.path + "\" and \"" + arg + "\"");
+            options.path = arg;
+            havePath = true;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (name == "-r" || name == "--recurse") {
+            options.recurse = true;
+        } else if (name == "-l" || name == "--file-list") {
+            options.fileList = true;
+        } else if (name == "-m" || name == "--min-lines") {
+            options.minLines = ParseMinLines(take(name));
+        } else if (name == "-s" || name == "--start-line") {
+            options.startLine = take(name);
+        } else if (name == "--no-index") {
+            options.indexed = false;
+        } else if (name == "-f" || name == "--format") {
+            options.format = ParseFormat(take(name));
+        } else if (name == "-o" || name == "--output") {
+            options.output = take(name);
+            if (options.output.empty())
+                throw UsageError("--output needs a file name");
+        } else if (name == "--fail-on-duplicates") {
+            options.failOnDuplicates = true;
+        } else if (name == "-q" || name == "--quiet") {
+            options.quiet = true;
+        } else if (name == "-h" || name == "--help") {
+            options.help = true;
+        } else if (name == "--version") {
+            options.version = true;
+        } else {
+            throw UsageError("unknown option \"" + arg + "\"");
+        }
+    }
+    if (!havePath && !options.help && !options.version)
+        throw UsageError("no PATH given");
+    AnsiUpperInPlace(options.startLine);
+    if (options.format == OutputFormat::Xls && options.output.empty())
+        throw UsageError("--format xls needs --output FILE");
+    return options;
+}
+
+} // namespace tw::cli

@@ -1,0 +1,37 @@
+// Command-line options of twinwatch-cli.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tw::cli {
+
+enum class OutputFormat { Text, Csv, Json, Xls };
+
+struct CliOptions {
+    std::string path;
+    bool recurse = false;
+    bool fileList = false;
+    int minLines = 4;                       // smallest reported block, at least 4
+    std::string startLine = "IMPLEMENTATION";
+    bool indexed = true;
+    OutputFormat format = OutputFormat::Text;
+    std::string output;                     // empty: standard output
+    bool failOnDuplicates = false;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError with a message that says what is wrong.
+CliOptions ParseOptions(const std::vector<std::string>& args);
+
+const char* UsageText();
+
+} // namespace tw::cli

@@ -1,0 +1,168 @@
+#include "Report.h"
+
+#include "BlockGroups.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tw::cli {
+
+namespace {
+
+std::int32_t Occurrences(const TDupeTree& tree, std::uint32_t checkSum)
+{
+    const std::int32_t group = tree.IndexOf(checkSum);
+    return group < 0 ? 0 : tree.Nodes(group).Count();
+}
+
+std::int32_t Length(const TDupeLines& lines) { return lines.LastLine - lines.FirstLine + 1; }
+
+std::string CsvField(const std::string& value)
+{
+    if (value.find_first_of(",\"\r\n") == std::string::npos)
+        return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// JSON string; bytes that are not valid UTF-8 become U+FFFD.
+std::string JsonString(const std::string& value)
+{
+    std::string out = "\"";
+    const auto* s = reinterpret_cast<const unsigned char*>(value.data());
+    const std::size_t n = value.size();
+    for (std::size_t k = 0; k < n;) {
+        const unsigned char c = s[k];
+        if (c < 0x80) {
+            switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+            }
+            ++k;
+            continue;
+        }
+        std::size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        bool valid = len > 0 && k + len <= n;
+        for (std::size_t m = 1; valid && m < len; ++m)
+            valid = (s[k + m] & 0xC0) == 0x80;
+        if (valid && len == 3) {
+            const unsigned cp = ((c & 0x0Fu) << 12) | ((s[k + 1] & 0x3Fu) << 6);
+            valid = cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF);
+        } else if (valid && len == 4) {
+            const unsigned cp = ((c & 0x07u) << 18) | ((s[k + 1] & 0x3Fu) << 12);
+            valid = cp >= 0x10000 && cp <= 0x10FFFF;
+        }
+        if (valid) {
+            out.append(value, k, len);
+            k += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++k;
+        }
+    }
+    return out + '"';
+}
+
+} // namespace
+
+std::string FormatSeconds(double seconds)
+{
+    const long long hundredths = std::llround(seconds * 100.0);
+    const std::string digits = std::to_string(hundredths / 100);
+    std::string whole;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0)
+            whole += ',';
+        whole += digits[k];
+    }
+    char fraction[4];
+    std::snprintf(fraction, sizeof fraction, "%02lld", hundredths % 100);
+    return whole + "." + fraction;
+}
+
+std::string SummaryLine(const TDupeList& list)
+{
+    return "Read " + std::to_string(list.LinesRead()) + " lines in " + std::to_string(list.FilesRead())
+        + " files and found " + std::to_string(list.Count()) + " duplicates in "
+        + FormatSeconds(list.ElapsedMs() / 1000.0) + " s. Compared " + std::to_string(list.LinesCompared())
+        + " lines";
+}
+
+std::vector<std::vector<std::string>> ListTable(const TDupeList& list, const TDupeTree& tree)
+{
+    std::vector<std::vector<std::string>> table;
+    table.reserve(static_cast<std::size_t>(list.Count()) + 1);
+    table.push_back({"#", "Occurences", "Source", "Destination", "Source from", "Source to", "Destination from",
+                     "Destination to", "Length"});
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        const TDupeListEntry& e = list.Entry(i);
+        table.push_back({CheckSumText(e.CheckSum), std::to_string(Occurrences(tree, e.CheckSum)), e.Source.FileName,
+                         e.Dest.FileName, std::to_string(e.Source.FirstLine), std::to_string(e.Source.LastLine),
+                         std::to_string(e.Dest.FirstLine), std::to_string(e.Dest.LastLine),
+                         std::to_string(Length(e.Source))});
+    }
+    return table;
+}
+
+void WriteText(std::ostream& out, const TDupeList& list, const TDupeTree& tree)
+{
+    (void)tree;
+    out << SummaryLine(list) << '\n';
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        const TDupeListEntry& e = list.Entry(i);
+        out << e.Source.FileName << ':' << e.Source.FirstLine << '-' << e.Source.LastLine << "  "
+            << e.Dest.FileName << ':' << e.Dest.FirstLine << '-' << e.Dest.LastLine << "  length "
+            << Length(e.Source) << "  checksum " << CheckSumText(e.CheckSum) << '\n';
+    }
+}
+
+void WriteCsv(std::ostream& out, const TDupeList& list, const TDupeTree& tree)
+{
+    for (const auto& row : ListTable(list, tree)) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            out << (c ? "," : "") << CsvField(row[c]);
+        out << "\r\n";
+    }
+}
+
+void WriteJson(std::ostream& out, const TDupeList& list, const TDupeTree& tree)
+{
+    auto side = [](const TDupeLines& l) {
+        return "{\"file\": " + JsonString(l.FileName) + ", \"first_line\": " + std::to_string(l.FirstLine)
+            + ", \"last_line\": " + std::to_string(l.LastLine) + "}";
+    };
+    out << "{\n  \"files_read\": " << list.FilesRead() << ",\n  \"lines_read\": " << list.LinesRead()
+        << ",\n  \"lines_compared\": " << list.LinesCompared() << ",\n  \"elapsed_ms\": " << list.ElapsedMs()
+        << ",\n  \"duplicates\": [";
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        const TDupeListEntry& e = list.Entry(i);
+        out << (i ? ",\n" : "\n") << "    {\"checksum\": \"" << CheckSumText(e.CheckSum)
+            << "\", \"occurrences\": " << Occurrences(tree, e.CheckSum) << ", \"length\": " << Length(e.Source)
+            << ", \"source\": " << side(e.Source) << ", \"dest\": " << side(e.Dest) << "}";
+    }
+    out << (list.Count() ? "\n  ],\n" : "],\n") << "  \"groups\": [";
+    for (std::int32_t g = 0; g < tree.Count(); ++g) {
+        const TDupeNode& node = tree.Nodes(g);
+        out << (g ? ",\n" : "\n") << "    {\"checksum\": \"" << CheckSumText(node.CheckSum)
+            << "\", \"occurrences\": " << node.Count() << ", \"length\": " << node.LineCount() << "}";
+    }
+    out << (tree.Count() ? "\n  ]\n}\n" : "]\n}\n");
+}
+
+} // namespace tw::cli

@@ -1,0 +1,139 @@
+// twinwatch-cli: duplicate detection for scripts and CI.
+#include "BlockGroups.h"
+#include "CliOptions.h"
+#include "Dupelist.h"
+#include "Dupetree.h"
+#include "ProgressBar.h"
+#include "Report.h"
+#include "TextFile.h"
+#include "XlsWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <new>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* ProgramName = "twinwatch-cli";
+constexpr const char* Version = "0.1.0";
+
+int Fail(const std::string& message)
+{
+    std::cerr << ProgramName << ": " << message << '\n';
+    return 2;
+}
+
+// Writes Content to a temporary file beside Target and renames it over Target, so an
+// existing report is never left half-written.
+void WriteFileAtomically(const std::string& target, const std::string& content)
+{
+    std::string temp = target + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        throw std::runtime_error("Cannot write \"" + target + "\": " + std::strerror(errno));
+    std::size_t written = 0;
+    int error = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temp.c_str());
+        throw std::runtime_error("Cannot write \"" + target + "\": " + std::strerror(error));
+    }
+}
+
+int Run(const tw::cli::CliOptions& options)
+{
+    tw::TDupeList list;
+    list.Path = options.path;
+    list.StartLine = options.startLine;
+    list.MinLines = options.minLines - 1;
+    list.Indexed = options.indexed;
+    list.Recurse = options.recurse;
+    list.UseFileList = options.fileList;
+
+    tw::cli::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO), std::cerr);
+    list.OnFileProgress = [&](tw::TDupeList*, tw::TDupeProgressKind kind, std::int32_t value) {
+        progress.Update("Reading files", kind, value);
+    };
+    list.OnCompareProgress = [&](tw::TDupeList*, tw::TDupeProgressKind kind, std::int32_t value) {
+        progress.Update("Comparing lines", kind, value);
+    };
+
+    const bool found = list.Execute();
+    progress.Finish();
+    if (!found)
+        return Fail("No files found in \"" + options.path + "\"");
+
+    tw::TDupeTree tree;
+    tw::ComputeBlockGroups(list, tree);
+
+    if (options.format == tw::cli::OutputFormat::Xls) {
+        tw::WriteXlsFile(options.output, tw::cli::ListTable(list, tree), "Twinwatch");
+    } else {
+        std::ostringstream report;
+        switch (options.format) {
+        case tw::cli::OutputFormat::Csv: tw::cli::WriteCsv(report, list, tree); break;
+        case tw::cli::OutputFormat::Json: tw::cli::WriteJson(report, list, tree); break;
+        default: tw::cli::WriteText(report, list, tree); break;
+        }
+        if (options.output.empty()) {
+            std::cout << report.str();
+            std::cout.flush();
+            if (!std::cout)
+                return Fail("cannot write to standard output");
+        } else {
+            WriteFileAtomically(options.output, report.str());
+        }
+    }
+    if (!options.quiet && !options.output.empty())
+        std::cerr << tw::cli::SummaryLine(list) << '\n';
+    return options.failOnDuplicates && list.Count() > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tw::cli::CliOptions options;
+    try {
+        options = tw::cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const tw::cli::UsageError& e) {
+        std::cerr << ProgramName << ": " << e.what() << "\nTry '" << ProgramName << " --help'.\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << tw::cli::UsageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << ProgramName << ' ' << Version << '\n';
+        return 0;
+    }
+    try {
+        return Run(options);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}

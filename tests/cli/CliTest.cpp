@@ -1,0 +1,145 @@
+// Runs the real twinwatch-cli on fixture folders and checks its output and exit codes.
+#include "../engine/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using tw::test::TempDir;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& arg)
+{
+    std::string q = "'";
+    for (char c : arg) {
+        if (c == '\'')
+            q.append("'\\''");
+        else
+            q.push_back(c);
+    }
+    q.push_back('\'');
+    return q;
+}
+
+std::string ReadAll(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Result RunCli(const TempDir& scratch, const std::vector<std::string>& args)
+{
+    std::string command = Quote(TWINWATCH_CLI);
+    for (const auto& a : args)
+        command.append(" ").append(Quote(a));
+    const std::string out = scratch.str() + "/stdout.txt";
+    const std::string err = scratch.str() + "/stderr.txt";
+    command.append(" >").append(Quote(out)).append(" 2>").append(Quote(err)).append(" </dev/null");
+    const int status = std::system(command.c_str());
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+}
+
+std::string Block(const std::string& stem)
+{
+    std::string text = "implementation\n";
+    for (int k = 1; k <= 5; ++k)
+        text += "  " + stem + std::to_string(k) + " := " + std::to_string(k) + ";\n";
+    return text;
+}
+
+} // namespace
+
+TEST(Cli, TextReportAndExitCodes)
+{
+    TempDir src, scratch;
+    const auto a = src.Write("a.pas", Block("x"));
+    const auto b = src.Write("sub/b.pas", Block("x"));
+
+    Result flat = RunCli(scratch, {src.str()});
+    EXPECT_EQ(flat.exitCode, 0) << flat.err;
+    EXPECT_EQ(flat.out.rfind("Read 6 lines in 1 files and found 0 duplicates in ", 0), 0u) << flat.out;
+
+    Result deep = RunCli(scratch, {"-r", "--fail-on-duplicates", src.str()});
+    EXPECT_EQ(deep.exitCode, 1);
+    EXPECT_NE(deep.out.find(" s. Compared 10 lines\n" + a + ":2-6  " + b + ":2-6  length 5  checksum "),
+              std::string::npos)
+        << deep.out;
+    EXPECT_EQ(deep.err, ""); // no progress display when stderr is not a terminal
+
+    Result bigger = RunCli(scratch, {"-r", "--min-lines", "6", src.str()});
+    EXPECT_NE(bigger.out.find("found 0 duplicates"), std::string::npos) << bigger.out;
+}
+
+TEST(Cli, ErrorsGoToStderrWithExitCodeTwo)
+{
+    TempDir src, scratch;
+    src.Write("a.pas", Block("x"));
+    std::filesystem::create_symlink(src.path() / "nowhere", src.path() / "b.pas");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{}, "no PATH given"},
+        {{"--bogus", "."}, "unknown option \"--bogus\""},
+        {{"-m"}, "-m needs a value"},
+        {{"-f", "pdf", "."}, "unknown format \"pdf\""},
+        {{scratch.str() + "/empty-folder"}, "No files found in \"" + scratch.str() + "/empty-folder\""},
+        {{src.str()}, src.str() + "/b.pas"},
+        {{"-o", scratch.str() + "/missing/dir/out.txt", src.str() + "/a.pas"}, scratch.str() + "/missing/dir/out.txt"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunCli(scratch, c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // One line naming the fault, and for bad usage a hint at --help.
+        const auto lines = std::count(r.err.begin(), r.err.end(), '\n');
+        EXPECT_EQ(lines, r.err.find("Try") == std::string::npos ? 1 : 2) << r.err;
+        EXPECT_EQ(r.out, "") << c.message;
+    }
+}
+
+TEST(Cli, CsvAndJsonReports)
+{
+    TempDir src, scratch;
+    const auto a = src.Write("a, \"quoted\".pas", Block("x"));
+    const auto b = src.Write("b\xC3\xA4.pas", Block("x"));
+    const auto csvFile = scratch.str() + "/report.csv";
+    Result csv = RunCli(scratch, {"-q", "--format=csv", "-o", csvFile, "--start-line", "implementation", src.str()});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    const std::string table = ReadAll(csvFile);
+    const std::string header = "#,Occurences,Source,Destination,Source from,Source to,Destination from,Destination to,Length\r\n";
+    ASSERT_EQ(table.rfind(header, 0), 0u) << table;
+    EXPECT_NE(table.find(",2,\"" + src.str() + "/a, \"\"quoted\"\".pas\"," + b + ",2,6,2,6,5\r\n"), std::string::npos)
+        << table;
+
+    const auto jsonFile = scratch.str() + "/report.json";
+    Result json = RunCli(scratch, {"-q", "-f", "json", "-o", jsonFile, src.str()});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    // An independent reader checks the document and its figures.
+    const std::string check = "/usr/bin/python3 -c \"import json,sys; d=json.load(open(sys.argv[1])); "
+                              "e=d['duplicates'][0]; g=d['groups'][0]; "
+                              "assert d['files_read']==2 and d['lines_read']==12 and d['lines_compared']==10, d; "
+                              "assert e['occurrences']==2 and e['length']==5 and e['source']['first_line']==2, e; "
+                              "assert e['dest']['file'].endswith('b\\u00e4.pas') and e['source']['file'].endswith('\\\"quoted\\\".pas'), e; "
+                              "assert g['checksum']==e['checksum'] and len(g['checksum'])==8 and g['occurrences']==2 and g['length']==5, g\" "
+        + Quote(jsonFile);
+    EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(jsonFile);
+    (void)a;
+}
