@@ -1,0 +1,46 @@
+#include "app/Settings.h"
+
+#include "app/IniFile.h"
+#include "app/SettingsFile.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString Config = QStringLiteral("Config");
+const QString Layout = QStringLiteral("Layout");
+const QString FontNameKey = QStringLiteral("frmAnalyse.Font.Name");
+const QString FontSizeKey = QStringLiteral("frmAnalyse.Font.Size");
+
+} // namespace
+
+void LoadSettings(TSettings& settings, const QString& defaultPath, const QString& defaultFontName,
+                  int defaultFontSize)
+{
+    const TSettings defaults;
+    const TIniFile ini(SettingsFileName());
+    settings.Path = ini.ReadString(Config, QStringLiteral("Path"), defaultPath);
+    settings.StartLine = ini.ReadString(Config, QStringLiteral("StartLine"), defaults.StartLine).toUpper();
+    settings.MinLines = std::max(ini.ReadInteger(Config, QStringLiteral("MinLines"), defaults.MinLines), 4) - 1;
+    settings.Indexed = ini.ReadBool(Config, QStringLiteral("Indexed"), defaults.Indexed);
+    settings.Recurse = ini.ReadBool(Config, QStringLiteral("Recurse"), defaults.Recurse);
+    settings.UiStyle = ini.ReadInteger(Config, QStringLiteral("UiStyle"), defaults.UiStyle);
+    settings.NativeStyle = ini.ReadBool(Config, QStringLiteral("NativeStyle"), defaults.NativeStyle);
+    settings.UseFileList = ini.ReadBool(Config, QStringLiteral("UseFileList"), defaults.UseFileList);
+    settings.FontName = ini.ReadString(Layout, FontNameKey, defaultFontName);
+    settings.FontSize = ini.ReadInteger(Layout, FontSizeKey, defaultFontSize);
+}
+
+void SaveSettings(const TSettings& settings)
+{
+    TIniFile ini(SettingsFileName());
+    ini.WriteString(Config, QStringLiteral("Path"), settings.Path);
+    ini.WriteString(Config, QStringLiteral("StartLine"), settings.StartLine);
+    ini.WriteInteger(Config, QStringLiteral("MinLines"), settings.MinLines + 1);
+    ini.WriteBool(Config, QStringLiteral("Indexed"), settings.Indexed);
+    ini.WriteBool(Config, QStringLiteral("Recurse"), settings.Recurse);
+    ini.WriteBool(Config, QStringLiteral("UseFileList"), settings.UseFileList);
+    ini.WriteString(Layout, FontNameKey, settings.FontName);
+    ini.WriteInteger(Layout, FontSizeKey, settings.FontSize);
+    ini.UpdateFile();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The main window's settings and their place in the settings file.
+//
+// [Config]                       [Layout]
+// Path=...                       frmAnalyse.Font.Name=...
+// StartLine=IMPLEMENTATION       frmAnalyse.Font.Size=8
+// MinLines=4
+// Indexed=1
+// Recurse=0
+// UseFileList=0
+// (UiStyle, NativeStyle: read only; they can be changed by editing the file)
+
+#include <QString>
+
+struct TSettings {
+    QString Path;                                        // path box value
+    QString StartLine = QStringLiteral("IMPLEMENTATION"); // start marker, upper case
+    int MinLines = 3;          // handed to the search: blocks longer than this are reported
+    bool Indexed = true;
+    bool Recurse = false;      // "Unterverzeichnisse"
+    int UiStyle = 2;           // look and feel: 0 flat, 1 Office 11, 2 standard, 3 ultra-flat
+    bool NativeStyle = true;   // controls drawn by the system's theme
+    bool UseFileList = false;  // "Dateiliste"
+    QString FontName;          // main window font
+    int FontSize = 0;          // points
+};
+
+// Reads all settings from the settings file in one opening. The defaults of
+// the path and the font are the caller's (the executable's folder with a
+// trailing separator, see ExecutableFolder(), and the window's current font);
+// the others are those of a default TSettings. StartLine is upper-cased;
+// MinLines = max(value in the file, 4) - 1.
+void LoadSettings(TSettings& settings, const QString& defaultPath, const QString& defaultFontName,
+                  int defaultFontSize);
+
+// Writes Path, StartLine, MinLines + 1, Indexed, Recurse, UseFileList and the
+// font name and size in one opening of the settings file (never UiStyle or
+// NativeStyle). Throws TIniError when the file cannot be written.
+void SaveSettings(const TSettings& settings);

@@ -1,0 +1,21 @@
+#pragma once
+// Raw file access for the tests: the ini layer promises byte-exact files.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+inline void WriteBytes(const QString& fileName, const QByteArray& data)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        qFatal("cannot write test file %s", qPrintable(fileName));
+}
+
+inline QByteArray ReadBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}

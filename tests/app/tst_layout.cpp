@@ -1,0 +1,289 @@
+// The window layout store: lookup, file round trips, storing and restoring windows.
+
+#include "TestFiles.h"
+#include "app/IniFile.h"
+#include "app/LayoutClass.h"
+#include "app/SettingsFile.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// A window "frmAnalyse" with a panel "pnlMemo" holding "pnlMemoTitle", and
+// an unnamed child; no layout manager, so geometry is what we set.
+struct TWindow {
+    std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
+    QWidget* Memo;
+    QWidget* MemoTitle;
+
+    explicit TWindow(const QString& name = QStringLiteral("frmAnalyse"))
+    {
+        Window->setObjectName(name);
+        Window->setGeometry(50, 60, 650, 531);
+        Memo = new QWidget(Window.get());
+        Memo->setObjectName(QStringLiteral("pnlMemo"));
+        Memo->setGeometry(0, 294, 650, 204);
+        MemoTitle = new QWidget(Memo);
+        MemoTitle->setObjectName(QStringLiteral("pnlMemoTitle"));
+        MemoTitle->setGeometry(1, 1, 648, 20);
+        new QWidget(Window.get());  // unnamed: never stored
+    }
+};
+
+QRect Rect(const TLayoutElement* e)
+{
+    return QRect(e->Left, e->Top, e->Width, e->Height);
+}
+
+QRect WindowRect(const QWidget* w)
+{
+    return QRect(w->x(), w->y(), w->width(), w->height());
+}
+
+} // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString File() const { return m_dir.filePath(QStringLiteral("twinwatch.ini")); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(File());
+        SetSettingsFileNameForTesting(File());
+    }
+    void cleanupTestCase() { SetSettingsFileNameForTesting({}); }
+
+    void indexOfName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("exact") << "frmAnalyse.pnlMemo" << 1;
+        QTest::newRow("all capitals") << "FRMANALYSE.PNLMEMO" << 1;
+        QTest::newRow("all small") << "frmanalyse" << 0;
+        QTest::newRow("first of two equal names") << "frmEdit" << 2;
+        QTest::newRow("non-ASCII exact") << "frmÄnderung" << 4;
+        QTest::newRow("non-ASCII case differs") << "frmänderung" << -1;
+        QTest::newRow("ASCII case differs beside non-ASCII") << "FRMÄNDERUNG" << 4;
+        QTest::newRow("prefix only") << "frmAnalyse.pnl" << -1;
+        QTest::newRow("missing") << "frmOther" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+
+    void indexOfName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, expected);
+        TLayout layout;
+        for (const char* n : {"frmAnalyse", "frmAnalyse.pnlMemo", "frmEdit", "FRMEDIT", "frmÄnderung"})
+            layout.AddElement(QString::fromUtf8(n));
+        QCOMPARE(layout.Elements().IndexOfName(name), expected);
+        QCOMPARE(layout.FindElement(name), expected < 0 ? nullptr : &layout.Elements()[expected]);
+    }
+
+    void newElementsAreUnset()
+    {
+        TLayout layout;
+        const TLayoutElement* e = layout.AddElement("frmAnalyse");
+        QCOMPARE(Rect(e), QRect(-1, -1, -1, -1));
+        QVERIFY(!TLayout::IsComplete(*e));
+        layout.Clear();
+        QCOMPARE(layout.Elements().Count(), 0);
+        QCOMPARE(layout.FindElement("frmAnalyse"), nullptr);
+    }
+
+    void isComplete_data()
+    {
+        QTest::addColumn<QRect>("values");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("all set") << QRect(0, 0, 0, 0) << true;
+        QTest::newRow("left negative") << QRect(-20, 0, 10, 10) << false;
+        QTest::newRow("top negative") << QRect(0, -1, 10, 10) << false;
+        QTest::newRow("width unset") << QRect(0, 0, -1, 10) << false;
+        QTest::newRow("height unset") << QRect(0, 0, 10, -1) << false;
+    }
+
+    void isComplete()
+    {
+        QFETCH(QRect, values);
+        QFETCH(bool, complete);
+        TLayoutElement e("x");
+        e.Left = values.x();
+        e.Top = values.y();
+        e.Width = values.width();
+        e.Height = values.height();
+        QCOMPARE(TLayout::IsComplete(e), complete);
+    }
+
+    void loadFromIni()
+    {
+        WriteBytes(File(), "[LAYOUT]\n"
+                           "FRMANALYSE.LEFT=10\nfrmanalyse.top=$14\nfrmAnalyse.Width=600\nfrmAnalyse.Height=abc\n"
+                           "frmEdit.Left=1\n");
+        TLayout layout;
+        layout.AddElement("frmAnalyse");
+        layout.AddElement("frmEdit");
+        layout.AddElement("frmEdit.pnlSource");
+        layout.Elements()[2].Width = 77;  // loading overwrites all four values
+        layout.LoadFromIni();
+        QCOMPARE(Rect(layout.FindElement("frmAnalyse")), QRect(10, 20, 600, -1));
+        QCOMPARE(Rect(layout.FindElement("frmEdit")), QRect(1, -1, -1, -1));
+        QCOMPARE(Rect(layout.FindElement("frmEdit.pnlSource")), QRect(-1, -1, -1, -1));
+    }
+
+    void saveToIniWritesOnlyValuesSet()
+    {
+        const QByteArray before = "[Layout]\n"
+                                  "frmAnalyse.Font.Name=MS Sans Serif\n"
+                                  "frmAnalyse.Left=100\n"
+                                  "\n"
+                                  "[Config]\n"
+                                  "MinLines=4\n";
+        WriteBytes(File(), before);
+        TLayout layout;
+        TLayoutElement* window = layout.AddElement("frmAnalyse");
+        window->Left = -20;  // on a monitor left of the primary one
+        window->Top = 5;
+        window->Width = 640;
+        window->Height = 480;
+        TLayoutElement* column = layout.AddElement("frmAnalyse.lvDupe.Columns[0]");
+        column->Width = 120;
+        layout.AddElement("frmEdit");  // nothing set
+        layout.SaveToIni();
+        QCOMPARE(ReadBytes(File()), QByteArray("[Layout]\n"
+                                               "frmAnalyse.Font.Name=MS Sans Serif\n"
+                                               "frmAnalyse.Left=100\n"
+                                               "frmAnalyse.Top=5\n"
+                                               "frmAnalyse.Width=640\n"
+                                               "frmAnalyse.Height=480\n"
+                                               "frmAnalyse.lvDupe.Columns[0].Width=120\n"
+                                               "\n"
+                                               "[Config]\n"
+                                               "MinLines=4\n"));
+    }
+
+    // Elements nobody changes (such as the group view's columns) go back unchanged.
+    void loadAndSaveKeepsTheFile()
+    {
+        const QByteArray content = "[Layout]\r\n"
+                                   "frmAnalyse.tvDupe.Columns[0].Left=0\r\n"
+                                   "frmAnalyse.tvDupe.Columns[0].Top=0\r\n"
+                                   "frmAnalyse.tvDupe.Columns[0].Width=64\r\n"
+                                   "frmAnalyse.tvDupe.Columns[0].Height=0\r\n"
+                                   "frmAnalyse.tvDupe.Columns[1].Width=$40\r\n"
+                                   "frmAnalyse.tvDupe.Columns[2].Width=-1\r\n";
+        WriteBytes(File(), content);
+        TLayout layout;
+        for (int i = 0; i < 3; ++i)
+            layout.AddElement(QStringLiteral("frmAnalyse.tvDupe.Columns[%1]").arg(i));
+        layout.LoadFromIni();
+        layout.SaveToIni();
+        QCOMPARE(ReadBytes(File()), QByteArray(content).replace("=$40", "=64"));
+    }
+
+    void unwritableFileThrows()
+    {
+        TLayout layout;
+        layout.AddElement("frmAnalyse")->Left = 1;
+        const QString name = m_dir.filePath(QStringLiteral("missing/twinwatch.ini"));
+        SetSettingsFileNameForTesting(name);
+        QString message;
+        try {
+            layout.SaveToIni();
+        } catch (const TIniError& error) {
+            message = QString::fromStdString(error.what());
+        }
+        QCOMPARE(message, QStringLiteral("Unable to write to ") + name);
+    }
+
+    void storeForm()
+    {
+        TWindow w;
+        TLayout layout;
+        layout.AddElement("frmAnalyse");
+        layout.AddElement("frmAnalyse.pnlMemo");
+        layout.AddElement("frmAnalyse.pnlMemoTitle");  // a nested component is owned by the window too
+        layout.AddElement("frmAnalyse.lvDupe.Columns[0]");
+        layout.StoreForm(w.Window.get());
+        QCOMPARE(Rect(layout.FindElement("frmAnalyse")), QRect(50, 60, 650, 531));
+        QCOMPARE(Rect(layout.FindElement("frmAnalyse.pnlMemo")), QRect(0, 294, 650, 204));
+        QCOMPARE(Rect(layout.FindElement("frmAnalyse.pnlMemoTitle")), QRect(1, 1, 648, 20));
+        QCOMPARE(Rect(layout.FindElement("frmAnalyse.lvDupe.Columns[0]")), QRect(-1, -1, -1, -1));
+    }
+
+    // Position and size come back together or not at all.
+    void restoreFormAppliesOnlyCompleteElements()
+    {
+        WriteBytes(File(), "[Layout]\n"
+                           "frmAnalyse.Left=10\nfrmAnalyse.Top=20\nfrmAnalyse.Width=300\n"
+                           "frmAnalyse.pnlMemo.Left=0\nfrmAnalyse.pnlMemo.Top=100\n"
+                           "frmAnalyse.pnlMemo.Width=300\nfrmAnalyse.pnlMemo.Height=50\n");
+        TLayout layout;
+        layout.AddElement("frmAnalyse");
+        layout.AddElement("frmAnalyse.pnlMemo");
+        layout.LoadFromIni();
+        TWindow w;
+        layout.RestoreForm(w.Window.get());
+        QCOMPARE(WindowRect(w.Window.get()), QRect(50, 60, 650, 531));
+        QCOMPARE(w.Memo->geometry(), QRect(0, 100, 300, 50));
+    }
+
+    void storeSaveLoadRestore()
+    {
+        {
+            TWindow w;
+            w.Window->setGeometry(-20, 40, 500, 400);
+            w.Memo->setGeometry(0, 200, 500, 150);
+            TLayout layout;
+            layout.AddElement("frmAnalyse");
+            layout.AddElement("frmAnalyse.pnlMemo");
+            WriteBytes(File(), "[Layout]\nfrmAnalyse.Left=30\n");
+            layout.StoreForm(w.Window.get());
+            QCOMPARE(layout.FindElement("frmAnalyse")->Left, -20);
+            layout.SaveToIni();
+        }
+        TLayout layout;
+        layout.AddElement("frmAnalyse");
+        layout.AddElement("frmAnalyse.pnlMemo");
+        layout.LoadFromIni();
+        TWindow w;
+        layout.RestoreForm(w.Window.get());
+        QCOMPARE(WindowRect(w.Window.get()), QRect(30, 40, 500, 400));  // the previous left
+        QCOMPARE(w.Memo->geometry(), QRect(0, 200, 500, 150));
+    }
+
+    // A second comparison window is named "frmEdit_1" but stored as "frmEdit":
+    // its components are looked up as "frmEdit_1.*" when storing, "frmEdit.*" when restoring.
+    void windowNamedOtherThanItsElement()
+    {
+        TLayout layout;
+        TLayoutElement* window = layout.AddElement("frmEdit");
+        TLayoutElement* memo = layout.AddElement("frmEdit.pnlMemo");
+        memo->Left = 1;
+        memo->Top = 2;
+        memo->Width = 30;
+        memo->Height = 40;
+
+        TWindow second(QStringLiteral("frmEdit_1"));
+        layout.StoreForm(second.Window.get(), QStringLiteral("frmEdit"));
+        QCOMPARE(Rect(window), QRect(50, 60, 650, 531));
+        QCOMPARE(Rect(memo), QRect(1, 2, 30, 40));
+
+        window->Left = 5;
+        layout.RestoreForm(second.Window.get(), QStringLiteral("frmEdit"));
+        QCOMPARE(WindowRect(second.Window.get()), QRect(5, 60, 650, 531));
+        QCOMPARE(second.Memo->geometry(), QRect(1, 2, 30, 40));
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"

@@ -1,0 +1,214 @@
+// The main window's settings in section Config and the font keys of Layout.
+
+#include "TestFiles.h"
+#include "app/IniFile.h"
+#include "app/Settings.h"
+#include "app/SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString File() const { return m_dir.filePath(QStringLiteral("twinwatch.ini")); }
+
+    static TSettings Load()
+    {
+        TSettings settings;
+        LoadSettings(settings, QStringLiteral("/opt/tw/"), QStringLiteral("MS Sans Serif"), 8);
+        return settings;
+    }
+    QString Stored(const QString& section, const QString& key) const
+    {
+        return TIniFile(File()).ReadString(section, key, QStringLiteral("<none>"));
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(File());
+        SetSettingsFileNameForTesting(File());
+    }
+    void cleanupTestCase() { SetSettingsFileNameForTesting({}); }
+
+    void noFile()
+    {
+        const TSettings s = Load();
+        QCOMPARE(s.Path, QString("/opt/tw/"));
+        QCOMPARE(s.StartLine, QString("IMPLEMENTATION"));
+        QCOMPARE(s.MinLines, 3);
+        QCOMPARE(s.Indexed, true);
+        QCOMPARE(s.Recurse, false);
+        QCOMPARE(s.UiStyle, 2);
+        QCOMPARE(s.NativeStyle, true);
+        QCOMPARE(s.UseFileList, false);
+        QCOMPARE(s.FontName, QString("MS Sans Serif"));
+        QCOMPARE(s.FontSize, 8);
+
+        SaveSettings(s);
+        QCOMPARE(ReadBytes(File()), QByteArray("[Config]\n"
+                                               "Path=/opt/tw/\n"
+                                               "StartLine=IMPLEMENTATION\n"
+                                               "MinLines=4\n"
+                                               "Indexed=1\n"
+                                               "Recurse=0\n"
+                                               "UseFileList=0\n"
+                                               "[Layout]\n"
+                                               "frmAnalyse.Font.Name=MS Sans Serif\n"
+                                               "frmAnalyse.Font.Size=8\n"));
+    }
+
+    void minLines_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("searchValue");
+        QTest::addColumn<QString>("writtenBack");
+        QTest::newRow("2 is raised") << "2" << 3 << "4";
+        QTest::newRow("4") << "4" << 3 << "4";
+        QTest::newRow("10 stays") << "10" << 9 << "10";
+        QTest::newRow("abc gives the default") << "abc" << 3 << "4";
+        QTest::newRow("hexadecimal") << "$10" << 15 << "16";
+        QTest::newRow("negative") << "-5" << 3 << "4";
+    }
+
+    void minLines()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, searchValue);
+        QFETCH(QString, writtenBack);
+        WriteBytes(File(), "[Config]\nMinLines=" + stored.toUtf8() + "\n");
+        const TSettings s = Load();
+        QCOMPARE(s.MinLines, searchValue);
+        SaveSettings(s);
+        QCOMPARE(Stored("Config", "MinLines"), writtenBack);
+    }
+
+    void startLineIsUpperCased()
+    {
+        WriteBytes(File(), "[Config]\nStartLine=implementation\n");
+        const TSettings s = Load();
+        QCOMPARE(s.StartLine, QString("IMPLEMENTATION"));
+        SaveSettings(s);
+        QCOMPARE(Stored("Config", "StartLine"), QString("IMPLEMENTATION"));
+    }
+
+    void booleans_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("Indexed 2") << "Indexed" << "2" << true;
+        QTest::newRow("Indexed 0") << "Indexed" << "0" << false;
+        QTest::newRow("Indexed yes gives default true") << "Indexed" << "yes" << true;
+        QTest::newRow("Recurse 0x1") << "Recurse" << "0x1" << true;
+        QTest::newRow("Recurse yes gives default false") << "Recurse" << "yes" << false;
+        QTest::newRow("UseFileList 1") << "UseFileList" << "1" << true;
+        QTest::newRow("NativeStyle 0") << "NativeStyle" << "0" << false;
+        QTest::newRow("NativeStyle abc gives default true") << "NativeStyle" << "abc" << true;
+    }
+
+    void booleans()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(bool, expected);
+        WriteBytes(File(), "[config]\n" + key.toLower().toUtf8() + "=" + stored.toUtf8() + "\n");
+        const TSettings s = Load();
+        const bool actual = key == "Indexed" ? s.Indexed
+                            : key == "Recurse" ? s.Recurse
+                            : key == "UseFileList" ? s.UseFileList
+                                                   : s.NativeStyle;
+        QCOMPARE(actual, expected);
+    }
+
+    // UiStyle and NativeStyle can be set only by editing the file: read, never written.
+    void lookIsReadButNeverWritten()
+    {
+        const QByteArray before = "[Config]\nuistyle=3\nNATIVESTYLE=0\n; my look\n";
+        WriteBytes(File(), before);
+        TSettings s = Load();
+        QCOMPARE(s.UiStyle, 3);
+        QCOMPARE(s.NativeStyle, false);
+        s.UiStyle = 1;
+        s.NativeStyle = true;
+        SaveSettings(s);
+        const QByteArray after = ReadBytes(File());
+        QVERIFY2(after.startsWith(before), after.constData());
+        QVERIFY(!after.mid(before.size()).toLower().contains("style"));
+    }
+
+    void roundTrip()
+    {
+        WriteBytes(File(), "[Layout]\nfrmAnalyse.Left=10\n");
+        TSettings s;
+        s.Path = QStringLiteral("/home/jürgen/Quellen/");
+        s.StartLine = QStringLiteral("INTERFACE");
+        s.MinLines = 9;
+        s.Indexed = false;
+        s.Recurse = true;
+        s.UseFileList = true;
+        s.FontName = QStringLiteral("DejaVu Sans");
+        s.FontSize = 11;
+        SaveSettings(s);
+
+        const TSettings r = Load();
+        QCOMPARE(r.Path, s.Path);
+        QCOMPARE(r.StartLine, s.StartLine);
+        QCOMPARE(r.MinLines, s.MinLines);
+        QCOMPARE(r.Indexed, s.Indexed);
+        QCOMPARE(r.Recurse, s.Recurse);
+        QCOMPARE(r.UseFileList, s.UseFileList);
+        QCOMPARE(r.FontName, s.FontName);
+        QCOMPARE(r.FontSize, s.FontSize);
+        QCOMPARE(Stored("Layout", "frmAnalyse.Left"), QString("10"));
+    }
+
+    void unwritableSettingsFile()
+    {
+        const QString name = m_dir.filePath(QStringLiteral("missing/twinwatch.ini"));
+        SetSettingsFileNameForTesting(name);
+        QString message;
+        try {
+            SaveSettings(TSettings());
+        } catch (const TIniError& error) {
+            message = QString::fromStdString(error.what());
+        }
+        QCOMPARE(message, QStringLiteral("Unable to write to ") + name);
+    }
+
+    void settingsFileIsBesideTheExecutable()
+    {
+        SetSettingsFileNameForTesting({});
+        const QString executable = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+        QCOMPARE(SettingsFileName(), ChangeFileExt(executable, ".ini"));
+        QVERIFY(SettingsFileName().endsWith(QFileInfo(executable).completeBaseName() + ".ini"));
+        QCOMPARE(ExecutableFolder(), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator());
+    }
+
+    void changeFileExt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no extension") << "/opt/tw/twinwatch" << "/opt/tw/twinwatch.ini";
+        QTest::newRow("extension") << "/opt/tw/Scan.exe" << "/opt/tw/Scan.ini";
+        QTest::newRow("last extension only") << "/opt/tw/scan.v2.exe" << "/opt/tw/scan.v2.ini";
+        QTest::newRow("dot in a folder name") << "/opt/tw.d/scan" << "/opt/tw.d/scan.ini";
+    }
+
+    void changeFileExt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(ChangeFileExt(name, ".ini"), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

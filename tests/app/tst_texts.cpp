@@ -1,0 +1,242 @@
+// Interface texts in German and English, the language switch and the summary line.
+
+#include "FakeMessageBoxes.h"
+#include "app/Language.h"
+#include "texts/FormTexts.h"
+#include "texts/Localizer.h"
+#include "texts/PrjConst.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+using TextFunction = QString (*)();
+Q_DECLARE_METATYPE(TextFunction)
+
+namespace {
+
+// Notes whether Qt told it that the language changed.
+class TLanguageWatcher : public QWidget {
+public:
+    bool Changed = false;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            Changed = true;
+        QWidget::changeEvent(event);
+    }
+};
+
+} // namespace
+
+class TestTexts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Localizer().Initialise(); }
+
+    void texts_data()
+    {
+        QTest::addColumn<TextFunction>("text");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        const auto row = [](const char* name, TextFunction f, const char* de, const char* en) {
+            QTest::newRow(name) << f << QString::fromUtf8(de) << QString::fromUtf8(en);
+        };
+        row("SAnalysiereDuplikate", SAnalysiereDuplikate, "Analysiere Duplikate ... (noch %s)",
+            "Analyzing Duplicates ... (%s left)");
+        row("SDZeilenGelesenUn", SDZeilenGelesenUn,
+            "%d Zeilen aus %d Dateien gelesen und %d Duplikate in %n s gefunden. %d Zeilen verglichen",
+            "Read %d lines in %d files and found %d duplicates in %n s. Compared %d lines");
+        row("SErzeugteDateiSAnzeigen", SErzeugteDateiSAnzeigen, "Erzeugte Datei %s anzeigen", "Show file %s ");
+        row("SKeineDateienGefund", SKeineDateienGefund, "Keine Dateien gefunden", "No files found");
+        row("SKeineDuplikateGefund", SKeineDuplikateGefund, "Keine Duplikate gefunden", "No Duplicates found");
+        row("SLese", SLese, "Lese: ", "Reading: ");
+        row("SSucheDateien", SSucheDateien, "Suche Dateien...", "Searching files...");
+        row("SVisualisiere", SVisualisiere, "Visualisiere...", "Visualizing...");
+
+        using namespace FormTexts;
+        row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");
+        row("lblPfad", lblPfad, "Pfad:", "Path:");
+        row("btnStart", btnStart, "Start", "Start");
+        row("chkRecurse", chkRecurse, "Unterverzeichnisse", "Subdirectories");
+        row("chkFileList", chkFileList, "Dateiliste", "File list");
+        row("cgDupeLevelListe", cgDupeLevelListe, "Liste", "List");
+        row("cgDupeLevelHierarchie", cgDupeLevelHierarchie, "Hierarchisch", "Hierarchy");
+        row("cgDupeTvMainAnzahl", cgDupeTvMainAnzahl, "Anzahl", "Occurences");
+        row("cgDupeTvMainLaenge", cgDupeTvMainLaenge, "Länge", "Length");
+        row("cgDupeTvDupeAnzahl", cgDupeTvDupeAnzahl, "Anzahl", "Occurences");
+        row("cgDupeTvDupeQuelle", cgDupeTvDupeQuelle, "Quelle", "Source");
+        row("cgDupeTvDupeZiel", cgDupeTvDupeZiel, "Ziel", "Destination");
+        row("cgDupeTvDupeQuelleVon", cgDupeTvDupeQuelleVon, "Quelle von", "Source from");
+        row("cgDupeTvDupeQuelleBis", cgDupeTvDupeQuelleBis, "Quelle bis", "Source to");
+        row("cgDupeTvDupeZielVon", cgDupeTvDupeZielVon, "Ziel von", "Destination from");
+        row("cgDupeTvDupeZielBis", cgDupeTvDupeZielBis, "Ziel bis", "Destination to");
+        row("cgDupeTvDupeLaenge", cgDupeTvDupeLaenge, "Länge", "Length");
+        row("meShowDupes", meShowDupes, "Duplikate anzeigen", "Show Duplicates");
+        row("meSynch", meSynch, "Hierarchie anzeigen", "Show Hierarchy");
+        row("meExportnachExcel", meExportnachExcel, "Export nach Excel", "Export to Excel");
+        row("meTreeExpand", meTreeExpand, "Aufklappen", "Expand");
+        row("meTreeCollapse", meTreeCollapse, "Zuklappen", "Collapse");
+        row("meShowDupeSub", meShowDupeSub, "Duplikate anzeigen", "Show Duplicates");
+        row("meShowList", meShowList, "Liste anzeigen", "Show List");
+        row("frmEdit", frmEdit, "Duplikat anzeigen", "Show Duplicate");
+    }
+
+    void texts()
+    {
+        QFETCH(TextFunction, text);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        QCOMPARE(Localizer().CurrentLanguage(), QString("DE"));
+        QCOMPARE(text(), german);
+        QVERIFY2(Localizer().SwitchTo("EN"), qPrintable(Localizer().LastError()));
+        QCOMPARE(Localizer().CurrentLanguage(), QString("EN"));
+        QCOMPARE(text(), english);
+        Localizer().Initialise();
+        QCOMPARE(text(), german);
+    }
+
+    void openWindowsAreToldOfTheSwitch()
+    {
+        TLanguageWatcher window;
+        QVERIFY(Localizer().SwitchTo("EN"));
+        QCoreApplication::processEvents();
+        QVERIFY(window.Changed);
+    }
+
+    void missingTranslationStaysGerman()
+    {
+        QTemporaryDir empty;
+        TLocalizer localizer(empty.path());
+        QVERIFY(!localizer.SwitchTo("EN"));
+        QVERIFY2(localizer.LastError().contains(empty.path()), qPrintable(localizer.LastError()));
+        QCOMPARE(localizer.CurrentLanguage(), QString("DE"));
+        QCOMPARE(SLese(), QString("Lese: "));
+    }
+
+    void unknownLanguage()
+    {
+        TLocalizer localizer;
+        QVERIFY(!localizer.SwitchTo("FR"));
+        QVERIFY(!localizer.LastError().isEmpty());
+        QCOMPARE(localizer.CurrentLanguage(), QString("DE"));
+    }
+
+    void wantsEnglish_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("/EN first") << QStringList{"twinwatch", "/EN"} << true;
+        QTest::newRow("/en") << QStringList{"twinwatch", "/en"} << false;
+        QTest::newRow("/EN second") << QStringList{"twinwatch", "/x", "/EN"} << false;
+        QTest::newRow("inside a path") << QStringList{"twinwatch", "C:/ENV"} << true;
+        QTest::newRow("no argument") << QStringList{"twinwatch"} << false;
+        QTest::newRow("program name only") << QStringList{"/EN/twinwatch"} << false;
+    }
+
+    void wantsEnglish()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, expected);
+        QCOMPARE(TLocalizer::WantsEnglish(arguments), expected);
+    }
+
+    void commandLineLanguage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("translationThere");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("errorShown");
+        QTest::newRow("English") << QStringList{"tw", "/EN"} << true << true << false;
+        QTest::newRow("German asked") << QStringList{"tw", "/en"} << true << false << false;
+        QTest::newRow("translation missing") << QStringList{"tw", "/EN"} << false << false << true;
+    }
+
+    void commandLineLanguage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, translationThere);
+        QFETCH(bool, english);
+        QFETCH(bool, errorShown);
+        QTemporaryDir empty;
+        TLocalizer localizer(translationThere ? TLocalizer::DefaultTranslationFolder : empty.path());
+        TFakeMessageBoxes boxes;
+        QCOMPARE(ApplyCommandLineLanguage(localizer, arguments), english);
+        QCOMPARE(FormTexts::lblPfad(), english ? QString("Path:") : QString("Pfad:"));
+        QCOMPARE(boxes.Calls.size(), errorShown ? 1 : 0);
+        if (errorShown) {
+            QCOMPARE(boxes.Calls[0].Kind, QString("Error"));
+            QCOMPARE(boxes.Calls[0].Title, QString("Localizer Error"));
+            QCOMPARE(boxes.Calls[0].Text, localizer.LastError());
+            QVERIFY(!boxes.Calls[0].Text.isEmpty());
+        }
+    }
+
+    void translationIsEmbedded()
+    {
+        QVERIFY(QFile::exists(":/i18n/twinwatch_en.qm"));
+    }
+
+    void summary_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<QString>("expected");
+        const QLocale de(QLocale::German, QLocale::Germany);
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("German 1234 ms") << false << de << qint64(1234)
+            << "123456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 1,23 s gefunden. 9876543210 Zeilen verglichen";
+        QTest::newRow("German 1234567 ms") << false << de << qint64(1234567)
+            << "123456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 1.234,57 s gefunden. 9876543210 Zeilen verglichen";
+        QTest::newRow("English 1234 ms") << true << us << qint64(1234)
+            << "Read 123456 lines in 12 files and found 3 duplicates in 1.23 s. Compared 9876543210 lines";
+        QTest::newRow("English 1234567 ms") << true << us << qint64(1234567)
+            << "Read 123456 lines in 12 files and found 3 duplicates in 1,234.57 s. Compared 9876543210 lines";
+        QTest::newRow("German text, English numbers") << false << us << qint64(0)
+            << "123456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 0.00 s gefunden. 9876543210 Zeilen verglichen";
+        QTest::newRow("C locale still groups") << false << QLocale::c() << qint64(1234567)
+            << "123456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 1,234.57 s gefunden. 9876543210 Zeilen verglichen";
+    }
+
+    void summary()
+    {
+        QFETCH(bool, english);
+        QFETCH(QLocale, locale);
+        QFETCH(qint64, elapsedMs);
+        QFETCH(QString, expected);
+        if (english)
+            QVERIFY(Localizer().SwitchTo("EN"));
+        QCOMPARE(FormatSummary(locale, 123456, 12, 3, elapsedMs, 9876543210LL), expected);
+    }
+
+    void substituteArgs_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("edit header") << "%s (%d-%d)" << QStringList{"a.pas", "3", "9"} << "a.pas (3-9)";
+        QTest::newRow("status") << "Analysiere Duplikate ... (noch %s)" << QStringList{"0:01:02"}
+                                << "Analysiere Duplikate ... (noch 0:01:02)";
+        QTest::newRow("percent sign") << "100%% %s" << QStringList{"x"} << "100% x";
+        QTest::newRow("argument with placeholder") << "%s %s" << QStringList{"%s", "b"} << "%s b";
+        QTest::newRow("too few arguments") << "%s-%d" << QStringList{"a"} << "a-%d";
+        QTest::newRow("other percent") << "%x %" << QStringList{"a"} << "%x %";
+    }
+
+    void substituteArgs()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        QCOMPARE(SubstituteArgs(format, args), expected);
+    }
+};
+
+QTEST_MAIN(TestTexts)
+#include "tst_texts.moc"

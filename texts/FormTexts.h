@@ -1,0 +1,90 @@
+#pragma once
+// Captions of the program's windows and controls.
+//
+// FormTexts: captions that follow the language. Each function returns the
+// caption in the current language; the functions are named after the control
+// (or window) that carries the caption. Translation context is the window
+// class, the control name is the disambiguation, so twinwatch_en.ts holds one
+// entry per control. Set captions when a window is built, and again on
+// QEvent::LanguageChange (Localizer.h installs the English texts while the
+// main window is being built).
+//
+// FixedTexts: texts that read the same in every language.
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace FormTexts {
+
+namespace detail {
+inline QString Analyse(const char* german, const char* control)
+{
+    return QCoreApplication::translate("TfrmAnalyse", german, control);
+}
+inline QString Edit(const char* german, const char* control)
+{
+    return QCoreApplication::translate("TfrmEdit", german, control);
+}
+} // namespace detail
+
+// Main window TfrmAnalyse
+inline QString frmAnalyse() { return detail::Analyse("Sourcecode Vuvizavever", "frmAnalyse"); }
+inline QString lblPfad() { return detail::Analyse("Pfad:", "lblPfad"); }
+inline QString btnStart() { return detail::Analyse("Start", "btnStart"); }
+inline QString chkRecurse() { return detail::Analyse("Unterverzeichnisse", "chkRecurse"); }
+inline QString chkFileList() { return detail::Analyse("Dateiliste", "chkFileList"); }
+
+// Grid levels (tabs)
+inline QString cgDupeLevelListe() { return detail::Analyse("Liste", "cgDupeLevelListe"); }
+inline QString cgDupeLevelHierarchie() { return detail::Analyse("Hierarchisch", "cgDupeLevelHierarchie"); }
+
+// Columns of the group view
+inline QString cgDupeTvMainAnzahl() { return detail::Analyse("Anzahl", "cgDupeTvMainAnzahl"); }
+inline QString cgDupeTvMainLaenge() { return detail::Analyse("Länge", "cgDupeTvMainLaenge"); }
+
+// Columns of the list view (and of the detail view copied from it)
+inline QString cgDupeTvDupeAnzahl() { return detail::Analyse("Anzahl", "cgDupeTvDupeAnzahl"); }
+inline QString cgDupeTvDupeQuelle() { return detail::Analyse("Quelle", "cgDupeTvDupeQuelle"); }
+inline QString cgDupeTvDupeZiel() { return detail::Analyse("Ziel", "cgDupeTvDupeZiel"); }
+inline QString cgDupeTvDupeQuelleVon() { return detail::Analyse("Quelle von", "cgDupeTvDupeQuelleVon"); }
+inline QString cgDupeTvDupeQuelleBis() { return detail::Analyse("Quelle bis", "cgDupeTvDupeQuelleBis"); }
+inline QString cgDupeTvDupeZielVon() { return detail::Analyse("Ziel von", "cgDupeTvDupeZielVon"); }
+inline QString cgDupeTvDupeZielBis() { return detail::Analyse("Ziel bis", "cgDupeTvDupeZielBis"); }
+inline QString cgDupeTvDupeLaenge() { return detail::Analyse("Länge", "cgDupeTvDupeLaenge"); }
+
+// Pop-up menu of the list view
+inline QString meShowDupes() { return detail::Analyse("Duplikate anzeigen", "meShowDupes"); }
+inline QString meSynch() { return detail::Analyse("Hierarchie anzeigen", "meSynch"); }
+inline QString meExportnachExcel() { return detail::Analyse("Export nach Excel", "meExportnachExcel"); }
+
+// Pop-up menu of the group view
+inline QString meTreeExpand() { return detail::Analyse("Aufklappen", "meTreeExpand"); }
+inline QString meTreeCollapse() { return detail::Analyse("Zuklappen", "meTreeCollapse"); }
+
+// Pop-up menu of the detail view
+inline QString meShowDupeSub() { return detail::Analyse("Duplikate anzeigen", "meShowDupeSub"); }
+inline QString meShowList() { return detail::Analyse("Liste anzeigen", "meShowList"); }
+
+// Comparison window TfrmEdit
+inline QString frmEdit() { return detail::Edit("Duplikat anzeigen", "frmEdit"); }
+
+} // namespace FormTexts
+
+namespace FixedTexts {
+
+// Caption of the checksum column in the list view and the group view (cgDupeTvMainCheckSum).
+inline constexpr const char* ChecksumColumn = "#";
+// Item appended to the main window's system menu.
+inline constexpr const char* FontMenuItem = "Font...";
+// Header labels of the comparison window: file name, first line, last line.
+inline constexpr const char* EditHeader = "%s (%d-%d)";
+// Save dialog of the spreadsheet export: filter, default extension, default file name.
+inline constexpr const char* ExportFilter = "Excel Files|*.xls";
+inline constexpr const char* ExportDefaultExt = "xls";
+inline constexpr const char* ExportDefaultName = "Twinwatch";
+// Message box titles (see app/MessageBoxes.h).
+inline constexpr const char* WarningTitle = "Warning";
+inline constexpr const char* ConfirmTitle = "Confirm";
+inline constexpr const char* LocalizerErrorTitle = "Localizer Error";
+
+} // namespace FixedTexts

@@ -1,0 +1,103 @@
+#include "texts/Localizer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTranslator>
+
+#include <array>
+
+namespace {
+
+struct TLanguage {
+    quint16 Locale;
+    const char* EnglishName;
+    const char* NativeName;
+    const char* ShortName;
+};
+
+// German is the language the windows are designed in; the others are translations.
+constexpr std::array<TLanguage, 2> Languages{{
+    {0x0407, "German", "Deutsch", "DE"},
+    {0x0009, "English", "English", "EN"},
+}};
+constexpr const char* NativeLanguage = "DE";
+
+const TLanguage* FindLanguage(const QString& shortName)
+{
+    for (const TLanguage& language : Languages) {
+        if (shortName == QLatin1String(language.ShortName))
+            return &language;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TLocalizer::TLocalizer(const QString& translationFolder)
+    : m_folder(translationFolder), m_current(QLatin1String(NativeLanguage))
+{
+}
+
+TLocalizer::~TLocalizer()
+{
+    Initialise();
+}
+
+void TLocalizer::Initialise()
+{
+    if (m_translator) {
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(m_translator.get());
+        m_translator.reset();
+    }
+    m_current = QLatin1String(NativeLanguage);
+}
+
+bool TLocalizer::SwitchTo(const QString& shortName)
+{
+    m_lastError.clear();
+    const TLanguage* language = FindLanguage(shortName);
+    if (!language) {
+        m_lastError = QStringLiteral("Unknown language \"%1\"").arg(shortName);
+        return false;
+    }
+    if (shortName == QLatin1String(NativeLanguage)) {
+        Initialise();
+        return true;
+    }
+    if (!QCoreApplication::instance()) {
+        m_lastError = QStringLiteral("No application object to install the %1 texts on")
+                          .arg(QLatin1String(language->EnglishName));
+        return false;
+    }
+
+    const QString baseName = QStringLiteral("twinwatch_") + shortName.toLower();
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(baseName, m_folder)) {
+        m_lastError = QStringLiteral("Unable to load the %1 texts from %2")
+                          .arg(QLatin1String(language->EnglishName),
+                               QDir(m_folder).filePath(baseName + QStringLiteral(".qm")));
+        return false;
+    }
+
+    Initialise();
+    if (!QCoreApplication::installTranslator(translator.get())) {
+        m_lastError = QStringLiteral("Unable to install the %1 texts")
+                          .arg(QLatin1String(language->EnglishName));
+        return false;
+    }
+    m_translator = std::move(translator);
+    m_current = shortName;
+    return true;
+}
+
+bool TLocalizer::WantsEnglish(const QStringList& arguments)
+{
+    return arguments.size() > 1 && arguments.at(1).contains(QLatin1String("/EN"), Qt::CaseSensitive);
+}
+
+TLocalizer& Localizer()
+{
+    static TLocalizer localizer;
+    return localizer;
+}

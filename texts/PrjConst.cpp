@@ -1,0 +1,60 @@
+#include "texts/PrjConst.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString Tr(const char* german)
+{
+    return QCoreApplication::translate("PrjConst", german);
+}
+
+} // namespace
+
+QString SAnalysiereDuplikate() { return Tr("Analysiere Duplikate ... (noch %s)"); }
+QString SDZeilenGelesenUn()
+{
+    return Tr("%d Zeilen aus %d Dateien gelesen und %d Duplikate in %n s gefunden. %d Zeilen verglichen");
+}
+QString SErzeugteDateiSAnzeigen() { return Tr("Erzeugte Datei %s anzeigen"); }
+QString SKeineDateienGefund() { return Tr("Keine Dateien gefunden"); }
+QString SKeineDuplikateGefund() { return Tr("Keine Duplikate gefunden"); }
+QString SLese() { return Tr("Lese: "); }
+QString SSucheDateien() { return Tr("Suche Dateien..."); }
+QString SVisualisiere() { return Tr("Visualisiere..."); }
+
+QString SubstituteArgs(const QString& format, const QStringList& args)
+{
+    QString result;
+    result.reserve(format.size() + 16 * args.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c != u'%' || i + 1 >= format.size()) {
+            result += c;
+            continue;
+        }
+        const QChar kind = format.at(i + 1);
+        if (kind == u'%') {
+            result += u'%';
+            ++i;
+        } else if ((kind == u's' || kind == u'd' || kind == u'n') && next < args.size()) {
+            result += args.at(next++);
+            ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString FormatSummary(const QLocale& locale, qint64 linesRead, int filesRead, int count,
+                      qint64 elapsedMs, qint64 linesCompared)
+{
+    QLocale withGroups = locale;
+    withGroups.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    const QString seconds = withGroups.toString(static_cast<double>(elapsedMs) / 1000.0, 'f', 2);
+    return SubstituteArgs(SDZeilenGelesenUn(),
+                          {QString::number(linesRead), QString::number(filesRead),
+                           QString::number(count), seconds, QString::number(linesCompared)});
+}

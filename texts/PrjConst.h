@@ -1,0 +1,45 @@
+#pragma once
+// Status and message texts of the program ("resource strings").
+//
+// Each function returns its text in the current language: German unless the
+// language service (Localizer.h) has switched to English. Fetch a text at the
+// moment it is shown, never cache it. The texts keep their %s / %d / %n
+// placeholders; fill them with SubstituteArgs() (or FormatSummary() for the
+// summary line).
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// Historic string-resource ids are given in brackets.
+
+// [64934] Status line while lines are compared; %s = remaining time as a time of day.
+QString SAnalysiereDuplikate();
+// [64935] Summary after a run; %d lines read, %d files read, %d duplicate pairs,
+// %n seconds, %d lines compared (same order in every language).
+QString SDZeilenGelesenUn();
+// [64936] Question after a spreadsheet export; %s = the file written.
+QString SErzeugteDateiSAnzeigen();
+// [64937] Warning when a run finds no source file.
+QString SKeineDateienGefund();
+// [64938] Warning when a run finds no duplicate.
+QString SKeineDuplikateGefund();
+// [64939] Status line while files are read, followed directly by the file name.
+QString SLese();
+// [64940] Status line when a run starts.
+QString SSucheDateien();
+// [64941] Status line while the result grid is filled.
+QString SVisualisiere();
+
+// Replaces the placeholders %s, %d and %n of `format` from left to right by
+// the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
+// are left as they are, surplus arguments are ignored.
+//   SubstituteArgs("%s (%d-%d)", {"a.pas", "3", "9"}) == "a.pas (3-9)"
+QString SubstituteArgs(const QString& format, const QStringList& args);
+
+// The summary line of a finished run in the current language:
+// SDZeilenGelesenUn() with the %d placeholders as plain decimal integers and
+// %n as elapsedMs / 1000 seconds with two decimals and the group separators
+// of `locale` (1234567 ms: "1.234,57" in German, "1,234.57" in English).
+QString FormatSummary(const QLocale& locale, qint64 linesRead, int filesRead, int count,
+                      qint64 elapsedMs, qint64 linesCompared);

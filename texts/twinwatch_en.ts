@@ -1,0 +1,172 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- English texts of Twinwatch. Maintained by hand: the build only runs lrelease on it.
+     Source = German text, comment = control name (see FormTexts.h). -->
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>PrjConst</name>
+    <message>
+        <source>Analysiere Duplikate ... (noch %s)</source>
+        <translation>Analyzing Duplicates ... (%s left)</translation>
+    </message>
+    <message>
+        <source>%d Zeilen aus %d Dateien gelesen und %d Duplikate in %n s gefunden. %d Zeilen verglichen</source>
+        <translation>Read %d lines in %d files and found %d duplicates in %n s. Compared %d lines</translation>
+    </message>
+    <message>
+        <source>Erzeugte Datei %s anzeigen</source>
+        <translation>Show file %s </translation>
+    </message>
+    <message>
+        <source>Keine Dateien gefunden</source>
+        <translation>No files found</translation>
+    </message>
+    <message>
+        <source>Keine Duplikate gefunden</source>
+        <translation>No Duplicates found</translation>
+    </message>
+    <message>
+        <source>Lese: </source>
+        <translation>Reading: </translation>
+    </message>
+    <message>
+        <source>Suche Dateien...</source>
+        <translation>Searching files...</translation>
+    </message>
+    <message>
+        <source>Visualisiere...</source>
+        <translation>Visualizing...</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAnalyse</name>
+    <message>
+        <source>Sourcecode Vuvizavever</source>
+        <comment>frmAnalyse</comment>
+        <translation>Sourcecode Vuvizavever</translation>
+    </message>
+    <message>
+        <source>Pfad:</source>
+        <comment>lblPfad</comment>
+        <translation>Path:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <comment>btnStart</comment>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Unterverzeichnisse</source>
+        <comment>chkRecurse</comment>
+        <translation>Subdirectories</translation>
+    </message>
+    <message>
+        <source>Dateiliste</source>
+        <comment>chkFileList</comment>
+        <translation>File list</translation>
+    </message>
+    <message>
+        <source>Liste</source>
+        <comment>cgDupeLevelListe</comment>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Hierarchisch</source>
+        <comment>cgDupeLevelHierarchie</comment>
+        <translation>Hierarchy</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <comment>cgDupeTvMainAnzahl</comment>
+        <translation>Occurences</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <comment>cgDupeTvMainLaenge</comment>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <comment>cgDupeTvDupeAnzahl</comment>
+        <translation>Occurences</translation>
+    </message>
+    <message>
+        <source>Quelle</source>
+        <comment>cgDupeTvDupeQuelle</comment>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Ziel</source>
+        <comment>cgDupeTvDupeZiel</comment>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Quelle von</source>
+        <comment>cgDupeTvDupeQuelleVon</comment>
+        <translation>Source from</translation>
+    </message>
+    <message>
+        <source>Quelle bis</source>
+        <comment>cgDupeTvDupeQuelleBis</comment>
+        <translation>Source to</translation>
+    </message>
+    <message>
+        <source>Ziel von</source>
+        <comment>cgDupeTvDupeZielVon</comment>
+        <translation>Destination from</translation>
+    </message>
+    <message>
+        <source>Ziel bis</source>
+        <comment>cgDupeTvDupeZielBis</comment>
+        <translation>Destination to</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <comment>cgDupeTvDupeLaenge</comment>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Duplikate anzeigen</source>
+        <comment>meShowDupes</comment>
+        <translation>Show Duplicates</translation>
+    </message>
+    <message>
+        <source>Hierarchie anzeigen</source>
+        <comment>meSynch</comment>
+        <translation>Show Hierarchy</translation>
+    </message>
+    <message>
+        <source>Export nach Excel</source>
+        <comment>meExportnachExcel</comment>
+        <translation>Export to Excel</translation>
+    </message>
+    <message>
+        <source>Aufklappen</source>
+        <comment>meTreeExpand</comment>
+        <translation>Expand</translation>
+    </message>
+    <message>
+        <source>Zuklappen</source>
+        <comment>meTreeCollapse</comment>
+        <translation>Collapse</translation>
+    </message>
+    <message>
+        <source>Duplikate anzeigen</source>
+        <comment>meShowDupeSub</comment>
+        <translation>Show Duplicates</translation>
+    </message>
+    <message>
+        <source>Liste anzeigen</source>
+        <comment>meShowList</comment>
+        <translation>Show List</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmEdit</name>
+    <message>
+        <source>Duplikat anzeigen</source>
+        <comment>frmEdit</comment>
+        <translation>Show Duplicate</translation>
+    </message>
+</context>
+</TS>
