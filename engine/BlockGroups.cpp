@@ -29,15 +29,15 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree)
         return list.Entry(a).Source.FileName < list.Entry(b).Source.FileName;
     });
 
-    std::string text;
+    TFileBuffer file;
     std::vector<std::string_view> lines;
     const std::string* loaded = nullptr;
     for (std::int32_t index : byFile) {
         const TDupeLines& source = list.Entry(index).Source;
         if (!loaded || *loaded != source.FileName) {
-            LoadFile(source.FileName, text);
+            file.Load(source.FileName);
             lines.clear();
-            ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+            ForEachLine(file.Text(), [&](std::string_view line) { lines.push_back(line); });
             loaded = &source.FileName;
         }
         // The block joined with line breaks: the breaks vanish with the blanks.

@@ -53,6 +53,27 @@ constexpr std::array<unsigned char, 256> MakeLowerTable()
     return t;
 }
 
+// Tables for taking eight bytes a step ("slicing by eight"); table 0 is the plain one.
+using SliceTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+constexpr SliceTables MakeSliceTables()
+{
+    SliceTables t{};
+    t[0] = MakeCrcTable();
+    for (std::size_t k = 1; k < 8; ++k)
+        for (std::size_t n = 0; n < 256; ++n)
+            t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
+    return t;
+}
+
+constexpr SliceTables Slices = MakeSliceTables();
+
+inline std::uint32_t Load32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
+        | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
 } // namespace
 
 const std::array<std::uint32_t, 256> CRC32Table = MakeCrcTable();
@@ -83,12 +104,64 @@ std::string NormalizeLine(std::string_view s)
     return result;
 }
 
+bool NormalFormEquals(std::string_view s, std::string_view normal)
+{
+    std::size_t kept = 0;
+    unsigned char first[2] = {0, 0};
+    bool differs = false;
+    for (unsigned char c : s) {
+        if (c <= 32)
+            continue;
+        if (kept < 2)
+            first[kept] = c;
+        if (!differs && (kept >= normal.size() || AnsiUpperTable[c] != static_cast<unsigned char>(normal[kept])))
+            differs = true;
+        ++kept;
+        if (differs && kept >= 2)
+            break;
+    }
+    const bool empty = kept == 0 || (kept >= 2 && first[0] == '/' && first[1] == '/');
+    return empty ? normal.empty() : !differs && kept == normal.size();
+}
+
+std::uint32_t UpdateCRC32(std::uint32_t crc, const unsigned char* p, std::size_t n)
+{
+    for (; n >= 8; p += 8, n -= 8) {
+        const std::uint32_t one = Load32(p) ^ crc;
+        const std::uint32_t two = Load32(p + 4);
+        crc = Slices[7][one & 0xFFu] ^ Slices[6][(one >> 8) & 0xFFu] ^ Slices[5][(one >> 16) & 0xFFu]
+            ^ Slices[4][one >> 24] ^ Slices[3][two & 0xFFu] ^ Slices[2][(two >> 8) & 0xFFu]
+            ^ Slices[1][(two >> 16) & 0xFFu] ^ Slices[0][two >> 24];
+    }
+    for (; n > 0; ++p, --n)
+        crc = UpdateCRC32(*p, crc);
+    return crc;
+}
+
 std::uint32_t StrCRC32(std::string_view s)
 {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char c : s)
-        crc = UpdateCRC32(c, crc);
-    return ~crc;
+    return ~UpdateCRC32(0xFFFFFFFFu, reinterpret_cast<const unsigned char*>(s.data()), s.size());
+}
+
+void TCheckSumBuilder::Add(std::string_view piece)
+{
+    // Keep the upper-cased bytes above 32 in a small buffer, then take them eight at a time.
+    unsigned char kept[256];
+    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+    const auto* end = p + piece.size();
+    while (p < end) {
+        std::size_t count = 0;
+        for (; p < end && count < sizeof kept; ++p) {
+            kept[count] = AnsiUpperTable[*p];
+            count += *p > 32;
+        }
+        if (count == 0)
+            continue;
+        for (std::size_t k = 0; kept_ + k < 2 && k < count; ++k)
+            first_[kept_ + k] = kept[k];
+        kept_ += count;
+        crc_ = UpdateCRC32(crc_, kept, count);
+    }
 }
 
 std::uint32_t TextCheckSum(std::string_view s)

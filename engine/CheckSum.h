@@ -30,25 +30,20 @@ inline std::uint32_t UpdateCRC32(std::uint8_t b, std::uint32_t crc)
 
 std::uint32_t StrCRC32(std::string_view s);
 
+// Whether the upper-cased NormalizeLine(S) equals Normal, without building it.
+bool NormalFormEquals(std::string_view s, std::string_view normal);
+
 // StrCRC32 of the upper-cased NormalizeLine(S).
 std::uint32_t TextCheckSum(std::string_view s);
+
+// CRC-32 register update over a run of bytes (the register as kept before the final complement).
+std::uint32_t UpdateCRC32(std::uint32_t crc, const unsigned char* bytes, std::size_t count);
 
 // Computes TextCheckSum of a text handed over in pieces (for instance the lines of a
 // block without their line breaks), without building the joined text.
 class TCheckSumBuilder {
 public:
-    void Add(std::string_view piece)
-    {
-        for (unsigned char c : piece) {
-            if (c <= 32)
-                continue;
-            if (kept_ < 2) {
-                first_[kept_] = c;
-            }
-            ++kept_;
-            crc_ = UpdateCRC32(AnsiUpperTable[c], crc_);
-        }
-    }
+    void Add(std::string_view piece);
     // True when the normal form of everything added is empty.
     bool Empty() const { return kept_ == 0 || (kept_ >= 2 && first_[0] == '/' && first_[1] == '/'); }
     std::uint32_t Result() const { return Empty() ? 0u : ~crc_; }

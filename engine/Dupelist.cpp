@@ -1,6 +1,7 @@
 #include "Dupelist.h"
 
 #include "CheckSum.h"
+#include "SourceReader.h"
 #include "TextFile.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace tw {
 
@@ -58,6 +60,12 @@ void RadixSortBy(std::vector<std::int32_t>& order, std::vector<std::int32_t>& sc
 }
 
 } // namespace
+
+unsigned DefaultReaderThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : cores > 4 ? 4 : cores;
+}
 
 std::size_t TDupeList::EntryKeyHash::operator()(const EntryKey& k) const
 {
@@ -122,11 +130,14 @@ bool TDupeList::CollectFiles()
         const auto fileCount = static_cast<std::int32_t>(fileList_.size());
         Notify(OnFileProgress, TDupeProgressKind::dpStart, fileCount);
         filesRead_ = 0;
-        std::string buffer;
+        TSourceReader reader(fileList_, StartLine, ReaderThreads);
         for (std::int32_t i = 0; i < fileCount; ++i) {
             currentFile_ = fileList_[static_cast<std::size_t>(i)];
             Notify(OnFileProgress, TDupeProgressKind::dpStep, i + 1);
-            ReadFile(i, buffer);
+            TSourceReader::FileLines lines = reader.Take(i);
+            for (const TMemRecord& record : lines.records)
+                dataset_.Add(record);
+            linesRead_ += lines.lineCount;
             ++filesRead_;
         }
     }
@@ -176,28 +187,6 @@ void TDupeList::ScanFolder(const std::string& folder)
         }
     }
     descent_.pop_back();
-}
-
-void TDupeList::ReadFile(std::int32_t fileId, std::string& buffer)
-{
-    LoadFile(fileList_[static_cast<std::size_t>(fileId)], buffer);
-    bool afterMarker = false;
-    std::int32_t lineNumber = 0;
-    std::string normal;
-    ForEachLine(buffer, [&](std::string_view line) {
-        ++lineNumber;
-        ++linesRead_;
-        if (!afterMarker) {
-            normal = NormalizeLine(line);
-            AnsiUpperInPlace(normal);
-            afterMarker = normal == StartLine;
-            return;
-        }
-        TCheckSumBuilder sum;
-        sum.Add(line);
-        if (!sum.Empty())
-            dataset_.Add(TMemRecord(fileId, lineNumber, sum.Result()));
-    });
 }
 
 void TDupeList::Compare()

@@ -37,6 +37,9 @@ using TDupeProgressEvent = std::function<void(TDupeList* sender, TDupeProgressKi
 inline constexpr const char* SourceMask = ".pas";
 inline constexpr char PathDelimiter = '/';
 
+// One reader per core, at most four: reading is bound by the disk beyond that.
+unsigned DefaultReaderThreads();
+
 class TDupeList {
 public:
     // Inputs.
@@ -49,6 +52,8 @@ public:
     // Walk every partner of every record even when indexed; gives the same results as the
     // fast path and exists to check it.
     bool LiteralCompare = false;
+    // Threads that read files ahead of the search; the results do not depend on it.
+    unsigned ReaderThreads = DefaultReaderThreads();
     TDupeProgressEvent OnFileProgress;
     TDupeProgressEvent OnCompareProgress;
 
@@ -75,7 +80,6 @@ private:
 
     bool CollectFiles();
     void ScanFolder(const std::string& folder);
-    void ReadFile(std::int32_t fileId, std::string& buffer);
     void Compare();
     void CompareLiteral();
     void CompareFast();

@@ -34,9 +34,21 @@ private:
 
 } // namespace
 
-void LoadFile(const std::string& fileName, std::string& buffer)
+void TFileBuffer::Reserve(std::size_t capacity)
 {
-    buffer.clear();
+    if (capacity <= capacity_)
+        return;
+    // Not value-initialised: every byte used is read from the file first.
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    if (size_ > 0)
+        std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+}
+
+void TFileBuffer::Load(const std::string& fileName)
+{
+    size_ = 0;
     FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         ThrowFileError("Cannot open file", fileName, errno);
@@ -45,14 +57,14 @@ void LoadFile(const std::string& fileName, std::string& buffer)
         ThrowFileError("Cannot read file", fileName, errno);
     if (S_ISDIR(info.st_mode))
         ThrowFileError("Cannot read file", fileName, EISDIR);
-    std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    // Files that report no size (pipes, /proc) are read until their end all the same.
-    buffer.resize(size > 0 ? size : 65536);
-    std::size_t used = 0;
+    // One byte more than the size, so that the end is seen without a second full read;
+    // files that report no size (pipes, /proc) are read until their end all the same.
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    Reserve(std::max<std::size_t>(expected + 1, 4096));
     for (;;) {
-        if (used == buffer.size())
-            buffer.resize(buffer.size() * 2);
-        ssize_t got = ::read(file.get(), buffer.data() + used, buffer.size() - used);
+        if (size_ == capacity_)
+            Reserve(capacity_ * 2);
+        const ssize_t got = ::read(file.get(), data_.get() + size_, capacity_ - size_);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -60,17 +72,16 @@ void LoadFile(const std::string& fileName, std::string& buffer)
         }
         if (got == 0)
             break;
-        used += static_cast<std::size_t>(got);
+        size_ += static_cast<std::size_t>(got);
     }
-    buffer.resize(used);
 }
 
 std::vector<std::string> LoadTextLines(const std::string& fileName)
 {
-    std::string text;
-    LoadFile(fileName, text);
+    TFileBuffer file;
+    file.Load(fileName);
     std::vector<std::string> lines;
-    ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    ForEachLine(file.Text(), [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

@@ -1,6 +1,7 @@
 // Reading text files the way the duplicate search counts their lines.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,8 +15,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Loads a whole file into Buffer (replacing its content). Throws TFileError.
-void LoadFile(const std::string& fileName, std::string& buffer);
+// The bytes of one file, in a buffer that is kept and reused from file to file.
+class TFileBuffer {
+public:
+    // Loads a whole file, replacing the previous content. Throws TFileError.
+    void Load(const std::string& fileName);
+    std::string_view Text() const { return std::string_view(data_.get(), size_); }
+
+private:
+    void Reserve(std::size_t capacity);
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 // Calls Fn(std::string_view) for every line of Text. A line ends at CR LF, LF or CR;
 // a NUL byte ends the text; a line break at the very end opens no further line.

@@ -1,0 +1,87 @@
+#include "SourceReader.h"
+
+#include "CheckSum.h"
+
+namespace tw {
+
+std::int32_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, std::string_view startLine,
+                             TFileBuffer& buffer, std::vector<TMemRecord>& records)
+{
+    buffer.Load(fileName);
+    bool afterMarker = false;
+    std::int32_t lineNumber = 0;
+    ForEachLine(buffer.Text(), [&](std::string_view line) {
+        ++lineNumber;
+        if (!afterMarker) {
+            afterMarker = NormalFormEquals(line, startLine);
+            return;
+        }
+        TCheckSumBuilder sum;
+        sum.Add(line);
+        if (!sum.Empty())
+            records.emplace_back(fileId, lineNumber, sum.Result());
+    });
+    return lineNumber;
+}
+
+TSourceReader::TSourceReader(const std::vector<std::string>& files, std::string startLine, unsigned threads)
+    : files_(files), startLine_(std::move(startLine)), slots_(files.size())
+{
+    if (threads == 0)
+        threads = 1;
+    if (threads > files.size())
+        threads = static_cast<unsigned>(files.size());
+    try {
+        for (unsigned t = 0; t < threads; ++t)
+            workers_.emplace_back([this] { Work(); });
+    } catch (...) {
+        stop_ = true;
+        for (std::thread& worker : workers_)
+            worker.join();
+        throw;
+    }
+}
+
+TSourceReader::~TSourceReader()
+{
+    stop_ = true;
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void TSourceReader::Work()
+{
+    TFileBuffer buffer;
+    for (;;) {
+        const std::size_t index = next_++;
+        if (index >= files_.size() || stop_)
+            return;
+        FileLines lines;
+        std::exception_ptr error;
+        try {
+            lines.lineCount = ReadSourceLines(files_[index], static_cast<std::int32_t>(index), startLine_, buffer,
+                                              lines.records);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            slots_[index].lines = std::move(lines);
+            slots_[index].error = error;
+            slots_[index].ready = true;
+        }
+        readyChanged_.notify_all();
+    }
+}
+
+TSourceReader::FileLines TSourceReader::Take(std::int32_t index)
+{
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    std::unique_lock lock(mutex_);
+    readyChanged_.wait(lock, [&] { return slot.ready; });
+    if (slot.error)
+        std::rethrow_exception(slot.error);
+    return std::move(slot.lines);
+}
+
+} // namespace tw

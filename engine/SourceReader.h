@@ -1,0 +1,61 @@
+// Reading source files into line records, ahead of the search on worker threads.
+#pragma once
+
+#include "MemData.h"
+#include "TextFile.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace tw {
+
+// Reads one file: appends a record for every line after the marker line whose normal
+// form is not empty, and returns the number of lines of the file. Throws TFileError.
+std::int32_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, std::string_view startLine,
+                             TFileBuffer& buffer, std::vector<TMemRecord>& records);
+
+// Reads a list of files on worker threads, in any order, and hands the results out in
+// list order. The files are independent, so this only changes when the work is done,
+// never what comes out or which error is reported first.
+class TSourceReader {
+public:
+    struct FileLines {
+        std::vector<TMemRecord> records;
+        std::int32_t lineCount = 0;
+    };
+
+    TSourceReader(const std::vector<std::string>& files, std::string startLine, unsigned threads);
+    ~TSourceReader();
+    TSourceReader(const TSourceReader&) = delete;
+    TSourceReader& operator=(const TSourceReader&) = delete;
+
+    // Waits for file Index and hands over its lines; rethrows the error it met.
+    FileLines Take(std::int32_t index);
+
+private:
+    struct Slot {
+        FileLines lines;
+        std::exception_ptr error;
+        bool ready = false;
+    };
+
+    void Work();
+
+    const std::vector<std::string>& files_;
+    const std::string startLine_;
+    std::vector<Slot> slots_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable readyChanged_;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace tw
