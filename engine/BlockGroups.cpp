@@ -4,6 +4,9 @@
 #include "TextFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <numeric>
 #include <string_view>
 #include <vector>
@@ -19,7 +22,7 @@ std::string CheckSumText(std::uint32_t checkSum)
     return text;
 }
 
-void ComputeBlockGroups(TDupeList& list, TDupeTree& tree)
+void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads)
 {
     const std::int32_t count = list.Count();
     // Visit the pairs file by file so that each source file is loaded once.
@@ -28,29 +31,65 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree)
     std::stable_sort(byFile.begin(), byFile.end(), [&](std::int32_t a, std::int32_t b) {
         return list.Entry(a).Source.FileName < list.Entry(b).Source.FileName;
     });
-
-    TFileBuffer file;
-    std::vector<std::string_view> lines;
-    const std::string* loaded = nullptr;
-    for (std::int32_t index : byFile) {
-        const TDupeLines& source = list.Entry(index).Source;
-        if (!loaded || *loaded != source.FileName) {
-            file.Load(source.FileName);
-            lines.clear();
-            ForEachLine(file.Text(), [&](std::string_view line) { lines.push_back(line); });
-            loaded = &source.FileName;
-        }
-        // The block joined with line breaks: the breaks vanish with the blanks.
-        TCheckSumBuilder sum;
-        const long long first = std::max(static_cast<long long>(source.FirstLine) - 1, 0LL);
-        const long long last = std::min(static_cast<long long>(source.LastLine) - 1,
-                                        static_cast<long long>(lines.size()) - 1);
-        for (long long k = first; k <= last; ++k)
-            sum.Add(lines[static_cast<std::size_t>(k)]);
-        list.SetCheckSum(index, sum.Result());
+    struct FileRun {
+        std::size_t begin;
+        std::size_t end;
+        std::int32_t lastLine; // the last line any of its blocks needs
+    };
+    std::vector<FileRun> runs;
+    for (std::size_t k = 0; k < byFile.size(); ++k) {
+        const TDupeLines& source = list.Entry(byFile[k]).Source;
+        if (runs.empty() || list.Entry(byFile[runs.back().begin]).Source.FileName != source.FileName)
+            runs.push_back(FileRun{k, k, 0});
+        runs.back().end = k + 1;
+        runs.back().lastLine = std::max(runs.back().lastLine, source.LastLine);
     }
 
+    // Files are independent: several are read at once, each block's sum lands in its own slot.
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(count));
+    std::vector<std::exception_ptr> errors(runs.size());
+    std::atomic<std::size_t> nextRun{0};
+    auto work = [&] {
+        TFileBuffer file;
+        std::vector<std::string_view> lines;
+        for (std::size_t r = nextRun++; r < runs.size(); r = nextRun++) {
+            const FileRun& run = runs[r];
+            try {
+                file.Load(list.Entry(byFile[run.begin]).Source.FileName);
+                lines.clear();
+                ForEachLine(file.Text(), [&](std::string_view line) {
+                    lines.push_back(line);
+                    return static_cast<std::int64_t>(lines.size()) < run.lastLine;
+                });
+                for (std::size_t k = run.begin; k < run.end; ++k) {
+                    const TDupeLines& source = list.Entry(byFile[k]).Source;
+                    // The block joined with line breaks: the breaks vanish with the blanks.
+                    TCheckSumBuilder sum;
+                    const long long first = std::max(static_cast<long long>(source.FirstLine) - 1, 0LL);
+                    const long long last = std::min(static_cast<long long>(source.LastLine) - 1,
+                                                    static_cast<long long>(lines.size()) - 1);
+                    for (long long line = first; line <= last; ++line)
+                        sum.Add(lines[static_cast<std::size_t>(line)]);
+                    sums[static_cast<std::size_t>(byFile[k])] = sum.Result();
+                }
+            } catch (...) {
+                errors[r] = std::current_exception();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned t = 1; t < threads && t < runs.size(); ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    // The first file in name order that failed is the one reported.
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+
     for (std::int32_t i = 0; i < count; ++i) {
+        list.SetCheckSum(i, sums[static_cast<std::size_t>(i)]);
         const TDupeListEntry& entry = list.Entry(i);
         tree.Add(entry.Source.FileName, entry.Source.FirstLine, entry.Source.LastLine, entry.CheckSum);
         tree.Add(entry.Dest.FileName, entry.Dest.FirstLine, entry.Dest.LastLine, entry.CheckSum);

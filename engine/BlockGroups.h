@@ -14,8 +14,8 @@ std::string CheckSumText(std::uint32_t checkSum);
 
 // Reads the source block of every pair from disk as it is now, stores its block checksum
 // in the entry and adds both sides of the pair to Tree under that checksum, in entry order.
-// Each source file is read once. A file that cannot be read throws TFileError before the
-// tree is touched.
-void ComputeBlockGroups(TDupeList& list, TDupeTree& tree);
+// Each source file is read once, several at a time on Threads threads. A file that cannot
+// be read throws TFileError before any checksum is stored or the tree is touched.
+void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads = DefaultReaderThreads());
 
 } // namespace tw

@@ -42,20 +42,38 @@ bool MatchesMask(std::string name, std::string mask)
     return name.size() >= mask.size() && name.compare(name.size() - mask.size(), mask.size(), mask) == 0;
 }
 
-// Stable LSD radix sort of positions by a 32-bit key, two 16-bit digits.
-template <class KeyFn>
-void RadixSortBy(std::vector<std::int32_t>& order, std::vector<std::int32_t>& scratch, KeyFn key)
+// A record as the fast comparison groups it: its checksum, its position, and what follows
+// it in its file (the next record's checksum + 1, or 0 when it is the last of its file),
+// carried along so that a group needs no look-ups in the record store.
+struct GroupItem {
+    std::uint32_t checkSum;
+    std::int32_t position;
+    std::uint64_t follower;
+};
+
+// A member of one checksum group: what follows it in its file (the next record's checksum
+// + 1, or 0 when it is the last record of its file) and its position.
+struct Follower {
+    std::uint64_t follower;
+    std::int32_t position;
+};
+
+// Stable sort by checksum in three counting passes of 11 bits, small enough for the
+// buckets to stay in cache; positions stay ascending within a checksum.
+void SortByCheckSum(std::vector<GroupItem>& items)
 {
-    std::vector<std::uint32_t> counts(65537);
-    for (int shift = 0; shift < 32; shift += 16) {
+    constexpr std::uint32_t Buckets = 1u << 11;
+    std::vector<GroupItem> scratch(items.size());
+    std::vector<std::uint32_t> counts(Buckets + 1);
+    for (int shift : {0, 11, 22}) {
         std::fill(counts.begin(), counts.end(), 0u);
-        for (std::int32_t p : order)
-            ++counts[((key(p) >> shift) & 0xFFFFu) + 1];
+        for (const GroupItem& item : items)
+            ++counts[((item.checkSum >> shift) & (Buckets - 1)) + 1];
         for (std::size_t d = 1; d < counts.size(); ++d)
             counts[d] += counts[d - 1];
-        for (std::int32_t p : order)
-            scratch[counts[(key(p) >> shift) & 0xFFFFu]++] = p;
-        order.swap(scratch);
+        for (const GroupItem& item : items)
+            scratch[counts[(item.checkSum >> shift) & (Buckets - 1)]++] = item;
+        items.swap(scratch);
     }
 }
 
@@ -231,43 +249,43 @@ void TDupeList::CompareFast()
     std::vector<std::int32_t> partnerCount(static_cast<std::size_t>(n));
     std::vector<std::int32_t> firstContinuing(static_cast<std::size_t>(n), -1);
     {
-        auto hasNext = [&](std::int32_t p) { return p + 1 < n && r[p + 1].FileId == r[p].FileId; };
-        std::vector<std::int32_t> order(static_cast<std::size_t>(n));
-        std::vector<std::int32_t> scratch(static_cast<std::size_t>(n));
-        for (std::int32_t p = 0; p < n; ++p)
-            order[p] = p;
-        RadixSortBy(order, scratch, [&](std::int32_t p) { return hasNext(p) ? r[p + 1].CheckSum : 0u; });
-        std::stable_partition(order.begin(), order.end(), [&](std::int32_t p) { return !hasNext(p); });
-        RadixSortBy(order, scratch, [&](std::int32_t p) { return r[p].CheckSum; });
-        // order: by checksum, then records without a next one, then by next checksum, then position.
+        std::vector<GroupItem> items(static_cast<std::size_t>(n));
+        for (std::int32_t p = 0; p < n; ++p) {
+            const bool hasNext = p + 1 < n && r[p + 1].FileId == r[p].FileId;
+            items[p] = GroupItem{r[p].CheckSum, p, hasNext ? std::uint64_t{r[p + 1].CheckSum} + 1 : 0};
+        }
+        SortByCheckSum(items);
+        std::vector<Follower> members;
         std::size_t groupStart = 0;
-        while (groupStart < order.size()) {
-            const std::uint32_t cs = r[order[groupStart]].CheckSum;
-            std::size_t groupEnd = groupStart;
-            while (groupEnd < order.size() && r[order[groupEnd]].CheckSum == cs)
+        while (groupStart < items.size()) {
+            const std::uint32_t cs = items[groupStart].checkSum;
+            std::size_t groupEnd = groupStart + 1;
+            while (groupEnd < items.size() && items[groupEnd].checkSum == cs)
                 ++groupEnd;
-            for (std::size_t k = groupStart; k < groupEnd; ++k)
-                partnerCount[order[k]] = static_cast<std::int32_t>(groupEnd - groupStart - 1);
-            std::size_t pairStart = groupStart;
-            while (pairStart < groupEnd) {
-                const std::int32_t first = order[pairStart];
-                std::size_t pairEnd = pairStart + 1;
-                if (hasNext(first)) {
-                    while (pairEnd < groupEnd && hasNext(order[pairEnd])
-                           && r[order[pairEnd] + 1].CheckSum == r[first + 1].CheckSum)
-                        ++pairEnd;
-                    for (std::size_t k = pairStart; k < pairEnd; ++k) {
-                        const std::int32_t p = order[k];
-                        if (p != first)
-                            firstContinuing[p] = first;
-                        else if (pairEnd - pairStart > 1)
-                            firstContinuing[p] = order[pairStart + 1];
-                    }
-                } else {
-                    while (pairEnd < groupEnd && !hasNext(order[pairEnd]))
-                        ++pairEnd;
+            const std::size_t size = groupEnd - groupStart;
+            if (size > 1) {
+                members.clear();
+                for (std::size_t k = groupStart; k < groupEnd; ++k) {
+                    partnerCount[items[k].position] = static_cast<std::int32_t>(size - 1);
+                    if (items[k].follower != 0)
+                        members.push_back(Follower{items[k].follower, items[k].position});
                 }
-                pairStart = pairEnd;
+                // Members with the same follower, each run in ascending position.
+                std::stable_sort(members.begin(), members.end(),
+                                 [](const Follower& a, const Follower& b) { return a.follower < b.follower; });
+                std::size_t runStart = 0;
+                while (runStart < members.size()) {
+                    std::size_t runEnd = runStart + 1;
+                    while (runEnd < members.size() && members[runEnd].follower == members[runStart].follower)
+                        ++runEnd;
+                    if (runEnd - runStart > 1) {
+                        const std::int32_t first = members[runStart].position;
+                        firstContinuing[first] = members[runStart + 1].position;
+                        for (std::size_t k = runStart + 1; k < runEnd; ++k)
+                            firstContinuing[members[k].position] = first;
+                    }
+                    runStart = runEnd;
+                }
             }
             groupStart = groupEnd;
         }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tw {
@@ -32,6 +33,7 @@ private:
 
 // Calls Fn(std::string_view) for every line of Text. A line ends at CR LF, LF or CR;
 // a NUL byte ends the text; a line break at the very end opens no further line.
+// When Fn returns a bool, false stops the walk.
 template <class Fn>
 void ForEachLine(std::string_view text, Fn&& fn)
 {
@@ -41,7 +43,13 @@ void ForEachLine(std::string_view text, Fn&& fn)
         const char* start = p;
         while (p < end && *p != '\0' && *p != '\n' && *p != '\r')
             ++p;
-        fn(std::string_view(start, static_cast<std::size_t>(p - start)));
+        const std::string_view line(start, static_cast<std::size_t>(p - start));
+        if constexpr (std::is_same_v<decltype(fn(line)), bool>) {
+            if (!fn(line))
+                return;
+        } else {
+            fn(line);
+        }
         if (p < end && *p == '\r')
             ++p;
         if (p < end && *p == '\n')
