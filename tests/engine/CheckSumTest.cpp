@@ -90,3 +90,16 @@ TEST(CheckSum, BuilderOverPiecesEqualsTheJoinedText)
     leading.Add("/ x := 1;");
     EXPECT_EQ(leading.Result(), 0u);
 }
+
+TEST(CheckSum, NormalFormEqualsAgreesWithTheNormalForm)
+{
+    const std::string lines[] = {"", "  ", "implementation", "  Implementation ", "IMPLEMENTATION;", "implement",
+                                 "// implementation", "/ / x", "/x", "\xE4nderung", "x", "//"};
+    const std::string markers[] = {"", "IMPLEMENTATION", "/X", "\xC4NDERUNG", "X", "//"};
+    for (const auto& line : lines) {
+        std::string normal = NormalizeLine(line);
+        AnsiUpperInPlace(normal);
+        for (const auto& marker : markers)
+            EXPECT_EQ(NormalFormEquals(line, marker), normal == marker) << "[" << line << "] [" << marker << "]";
+    }
+}
