@@ -1,0 +1,16 @@
+#include "app/ErrorDisplay.h"
+
+#include "app/MessageBoxes.h"
+
+#include "texts/FormTexts.h"
+
+#include <QString>
+
+#include <new>
+
+void ShowErrorMessage(QWidget* parent, const std::exception& error)
+{
+    const QString text = dynamic_cast<const std::bad_alloc*>(&error) ? QStringLiteral("Out of memory")
+                                                                     : QString::fromLocal8Bit(error.what());
+    MessageBoxes().Error(parent, FormTexts::frmAnalyse(), text);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The main window: the path bar with Start, the result grid with the preview pane, and
+// the status bar with the progress of a run.
+
+#include "app/LayoutClass.h"
+#include "app/Settings.h"
+
+#include "Dupelist.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+class TPathBox;
+class TResultGrid;
+class TSourcePreview;
+
+class TfrmAnalyse : public QWidget {
+    Q_OBJECT
+public:
+    // Arguments: the program's command line (the first argument is the program).
+    explicit TfrmAnalyse(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TfrmAnalyse() override;
+
+    // One complete run of the search over the path in the path box.
+    void btnStartClick();
+    // Reads lines FirstLine..LastLine of a file into the preview pane.
+    void ShowPreview(const QString& fileName, int firstLine, int lastLine);
+    // Opens the comparison window of one pair.
+    void ShowComparison(const QString& source, const QString& dest, int sourceFirst, int destFirst,
+                        int sourceLast, int destLast);
+    // Exports the active result view to an .xls file chosen by the user.
+    void meExportnachExcelClick();
+    // Opens the font dialog and applies the chosen font to the window.
+    void FontCommand();
+
+    void DupeFileProgress(tw::TDupeList* sender, tw::TDupeProgressKind kind, int value);
+    void DupeCompareProgress(tw::TDupeList* sender, tw::TDupeProgressKind kind, int value);
+    // Time the remaining Max - Index items take at the average rate since Start.
+    static qint64 RemainingTimeMs(int index, int max, qint64 elapsedMs);
+
+    TLayout& Layout() { return layout_; }
+    const TSettings& Settings() const { return settings_; }
+    int ProgressStep() const { return progressStep_; }
+    bool Running() const { return running_; }
+
+    TPathBox* PathBox() const { return cxEdtPath_; }
+    QPushButton* StartButton() const { return btnStart_; }
+    QCheckBox* RecurseBox() const { return chkRecurse_; }
+    QCheckBox* FileListBox() const { return chkFileList_; }
+    QLabel* StatusLabel() const { return lblDuration_; }
+    QProgressBar* ProgressBar() const { return pbProgress_; }
+    TResultGrid* Grid() const { return cgDupe_; }
+    TSourcePreview* Preview() const { return pnlMemo_; }
+    QMenu* WindowMenu() const { return windowMenu_; }
+
+    // The Qt style of a look-and-feel setting; empty for the platform's own.
+    static QString StyleName(int uiStyle, bool nativeStyle);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void RetranslateUi();
+    void FormCreate(const QStringList& arguments);
+    void RestorePreviewHeight();
+    void FormCloseQuery();
+    void ApplyLookAndFeel();
+    void LoadSettings();
+    void SaveSettings();
+    void ShowStatus(const QString& text, bool repaintNow = false);
+    void ProcessMessages();
+    void RunGuarded(const std::function<void()>& action);
+
+    TLayout layout_;
+    TSettings settings_;
+    QDateTime compareStart_;
+    int progressStep_ = 1;
+    bool running_ = false;
+    bool closed_ = false;
+
+    QWidget* pnlTop_ = nullptr;
+    QLabel* lblPfad_ = nullptr;
+    TPathBox* cxEdtPath_ = nullptr;
+    QPushButton* btnStart_ = nullptr;
+    QCheckBox* chkRecurse_ = nullptr;
+    QCheckBox* chkFileList_ = nullptr;
+    QToolButton* btnMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QSplitter* Splitter1_ = nullptr;
+    TResultGrid* cgDupe_ = nullptr;
+    TSourcePreview* pnlMemo_ = nullptr;
+    QWidget* pnlStatus_ = nullptr;
+    QLabel* lblDuration_ = nullptr;
+    QProgressBar* pbProgress_ = nullptr;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The application object: an error that escapes an event handler is shown in an error
+// box instead of ending the program.
+
+#include <QApplication>
+
+class TTwinwatchApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
