@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Measures twinwatch-cli on real Pascal trees (Debian's Free Pascal and Lazarus sources):
+# wall time, peak memory and the counters of a run over both trees with subfolders and
+# over a list file of the same files, beside the time of plainly reading those files.
+# With the desktop program built, it also measures filling the result grid (offscreen).
+# Usage: bash bench/bench.sh [runs]   (default 3 runs each; the best is reported)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-3}"
+
+need=()
+for p in fpc-source lazarus-src-2.2 time; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+bash scripts/setup.sh
+
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINWATCH_TESTS=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)" >/dev/null
+cli=build-bench/cli/twinwatch-cli
+
+trees=(/usr/share/fpcsrc /usr/lib/lazarus)
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+printf '%s\n' "${trees[@]}" > "$work/trees.lst"
+find "${trees[@]}" -type f -iname '*.pas' | LC_ALL=C sort > "$work/files.lst"
+
+echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "Date:    $(date -u +%Y-%m-%d)"
+echo "Corpus:  $(wc -l < "$work/files.lst") files, $(xargs -d '\n' cat < "$work/files.lst" | wc -l) lines, $(xargs -d '\n' cat < "$work/files.lst" | wc -c) bytes"
+echo
+
+best_of() { # command... ; prints "seconds maxrss_kb" of the fastest run
+  local best="" line
+  for _ in $(seq "$runs"); do
+    line=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN{exit !(a<b)}'; then best="$line"; fi
+  done
+  echo "$best"
+}
+
+# Plain read of the same files, page cache warm as for the runs below.
+xargs -d '\n' cat < "$work/files.lst" > /dev/null
+plain=$(best_of sh -c "xargs -d '\n' cat < '$work/files.lst' > /dev/null")
+
+report() { # label, args...
+  local label="$1"; shift
+  "$cli" -q -f json "$@" > "$work/out.json"
+  local measured; measured=$(best_of "$cli" -q -f json "$@")
+  /usr/bin/python3 - "$label" "$measured" "${plain%% *}" "$work/out.json" <<'PY'
+import json, sys
+label, measured, plain, out = sys.argv[1], sys.argv[2].split(), float(sys.argv[3]), sys.argv[4]
+d = json.load(open(out))
+wall, rss = float(measured[0]), int(measured[1])
+print(f"{label:<34} wall {wall:5.2f} s  peak {rss/1024:6.1f} MB  ({wall/plain if plain else 0:4.1f}x plain read)"
+      f"  files {d['files_read']}  lines {d['lines_read']}  pairs {len(d['duplicates'])}"
+      f"  groups {len(d['groups'])}  compared {d['lines_compared']}")
+PY
+}
+
+echo "plain read (cat)                   wall ${plain%% *} s"
+report "both trees, -r (list of 2 folders)" -r -l "$work/trees.lst"
+report "list file of the same files"        -l "$work/files.lst"
+
+if [ -x build-bench/bench/twinwatch-fill-bench ]; then
+  echo
+  QT_QPA_PLATFORM=offscreen build-bench/bench/twinwatch-fill-bench "$work/files.lst"
+fi
