@@ -1,0 +1,413 @@
+// The comparison window: marked lines, caret following, header click, keys,
+// names and the geometry kept in the layout store.
+
+#include "ViewsTestFiles.h"
+#include "TextFile.h"
+#include "app/LayoutClass.h"
+#include "texts/Localizer.h"
+#include "views/Edit.h"
+#include "views/EditorStyle.h"
+
+#include <Qsci/qscilexerpascal.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QSplitter>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+int CaretLine(const QsciScintilla* editor)
+{
+    int line = -1, index = -1;
+    editor->getCursorPosition(&line, &index);
+    return line + 1;
+}
+
+bool LineVisible(const QsciScintilla* editor, int line)
+{
+    const int first = editor->firstVisibleLine();
+    const long count = editor->SendScintilla(QsciScintilla::SCI_LINESONSCREEN);
+    return line - 1 >= first && line - 1 < first + count;
+}
+
+bool HasMarker(const QsciScintilla* editor, int line)
+{
+    return editor->markersAtLine(line - 1) & (1u << TfrmEdit::DupeMarker);
+}
+
+bool HasPlainTextIndicator(const QsciScintilla* editor, int line)
+{
+    const long position = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
+    return editor->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, static_cast<unsigned long>(TfrmEdit::DupeIndicator),
+                                 position) != 0;
+}
+
+// The editor reports caret moves when it updates its display.
+void Flush(QsciScintilla* editor)
+{
+    editor->viewport()->repaint();
+}
+
+int StyleAtLine(QsciScintilla* editor, int line)
+{
+    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
+    const long position = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
+    return static_cast<int>(editor->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(position)));
+}
+
+} // namespace
+
+class TestEdit : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_source; // 50 lines; line 21 a comment, line 22 a directive
+    QString m_dest;   // 130 lines
+    std::unique_ptr<QWidget> m_main;
+    TLayout m_layout;
+
+    TfrmEdit* Open(int sourceFirst = 10, int destFirst = 110, int sourceLast = 20, int destLast = 120)
+    {
+        return new TfrmEdit(m_main.get(), m_layout, m_source, m_dest, sourceFirst, destFirst, sourceLast, destLast);
+    }
+
+    // Shown, active, with the focus in the source editor.
+    TfrmEdit* OpenFocused()
+    {
+        TfrmEdit* window = Open();
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        window->SourceEditor()->setFocus();
+        return window->SourceEditor()->hasFocus() ? window : nullptr;
+    }
+
+    static void CloseAndDelete(QWidget* window)
+    {
+        QPointer<QWidget> guard(window);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QByteArray source;
+        for (int k = 1; k <= 50; ++k) {
+            if (k == 21)
+                source += "{ a comment }\n";
+            else if (k == 22)
+                source += "{$IFDEF DEBUG}\n";
+            else
+                source += "  x" + QByteArray::number(k) + " := 'text';\n";
+        }
+        m_source = WriteFile(m_dir, QStringLiteral("source.pas"), source);
+        m_dest = WriteFile(m_dir, QStringLiteral("dest.pas"), Code("y", 130));
+    }
+
+    void init()
+    {
+        m_main = std::make_unique<QWidget>();
+        m_main->setGeometry(100, 50, 1000, 800);
+        m_layout.Clear();
+        m_layout.AddElement(QStringLiteral("frmEdit"));
+        m_layout.AddElement(QStringLiteral("frmEdit.pnlSource"));
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        Localizer().Initialise();
+    }
+
+    void opensBothFilesWithTheirHeaders()
+    {
+        TfrmEdit* window = Open();
+        QCOMPARE(window->parentWidget(), m_main.get());
+        QVERIFY(window->isWindow());
+        QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Duplikat anzeigen"));
+        QCOMPARE(window->SourceEditor()->objectName(), QStringLiteral("seSource"));
+        QCOMPARE(window->DestEditor()->objectName(), QStringLiteral("seDest"));
+        QCOMPARE(window->SourceEditor()->lines(), 50);
+        QCOMPARE(window->DestEditor()->lines(), 130);
+        QVERIFY(window->SourceEditor()->isReadOnly());
+        QVERIFY(window->DestEditor()->isReadOnly());
+        QCOMPARE(window->SourceLabel()->text(), m_source + QStringLiteral(" (10-20)"));
+        QCOMPARE(window->DestLabel()->text(), m_dest + QStringLiteral(" (110-120)"));
+        QVERIFY(window->findChild<QWidget*>("pnlSourceTop"));
+        QVERIFY(window->findChild<QWidget*>("pnlDest"));
+    }
+
+    void duplicatedLinesAreMarked_data()
+    {
+        QTest::addColumn<bool>("inSource");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("source 9") << true << 9 << false;
+        QTest::newRow("source 10") << true << 10 << true;
+        QTest::newRow("source 15") << true << 15 << true;
+        QTest::newRow("source 20") << true << 20 << true;
+        QTest::newRow("source 21") << true << 21 << false;
+        QTest::newRow("dest 109") << false << 109 << false;
+        QTest::newRow("dest 110") << false << 110 << true;
+        QTest::newRow("dest 120") << false << 120 << true;
+        QTest::newRow("dest 121") << false << 121 << false;
+    }
+
+    void duplicatedLinesAreMarked()
+    {
+        QFETCH(bool, inSource);
+        QFETCH(int, line);
+        QFETCH(bool, marked);
+        TfrmEdit* window = Open();
+        const QsciScintilla* editor = inSource ? window->SourceEditor() : window->DestEditor();
+        QCOMPARE(HasMarker(editor, line), marked);
+        QCOMPARE(HasPlainTextIndicator(editor, line), marked);
+    }
+
+    void markerPaintsTheBackgroundAndSyntaxColoursStayOutside()
+    {
+        TfrmEdit* window = Open();
+        QsciScintilla* source = window->SourceEditor();
+        // The marker paints the whole line's background.
+        QCOMPARE(source->SendScintilla(QsciScintilla::SCI_MARKERSYMBOLDEFINED,
+                                       static_cast<unsigned long>(TfrmEdit::DupeMarker)),
+                 long(QsciScintilla::SC_MARK_BACKGROUND));
+        // Lines 21 and 22 lie outside the range and keep their syntax colours.
+        auto* lexer = qobject_cast<QsciLexerPascal*>(source->lexer());
+        QVERIFY(lexer);
+        const int comment = StyleAtLine(source, 21);
+        const int directive = StyleAtLine(source, 22);
+        QCOMPARE(lexer->color(comment), QColor(0, 0, 128));
+        QCOMPARE(lexer->color(directive), QColor(0, 128, 0));
+        QVERIFY(!HasPlainTextIndicator(source, 21));
+    }
+
+    void rangePastTheEndMarksUpToTheLastLine()
+    {
+        TfrmEdit* window = Open(48, 125, 60, 140);
+        QVERIFY(HasMarker(window->SourceEditor(), 50));
+        QVERIFY(HasMarker(window->DestEditor(), 125));
+        QVERIFY(HasMarker(window->DestEditor(), 130));
+        QVERIFY(HasPlainTextIndicator(window->DestEditor(), 130));
+        QVERIFY(!HasMarker(window->DestEditor(), 124));
+    }
+
+    void destinationCaretFollowsTheSourceCaret_data()
+    {
+        QTest::addColumn<int>("sourceLine");
+        QTest::addColumn<int>("destLine");
+        QTest::newRow("15") << 15 << 115;
+        QTest::newRow("1") << 1 << 101;
+        QTest::newRow("beyond the destination's end") << 45 << 130;
+    }
+
+    void destinationCaretFollowsTheSourceCaret()
+    {
+        QFETCH(int, sourceLine);
+        QFETCH(int, destLine);
+        TfrmEdit* window = OpenFocused();
+        QVERIFY(window);
+        window->GotoDupeStart();
+        window->SourceEditor()->setCursorPosition(sourceLine - 1, 3);
+        Flush(window->SourceEditor());
+        QCOMPARE(CaretLine(window->DestEditor()), destLine);
+        QVERIFY(LineVisible(window->DestEditor(), destLine));
+    }
+
+    void caretFollowingNeedsTheFocus()
+    {
+        TfrmEdit* window = OpenFocused();
+        QVERIFY(window);
+        window->DestEditor()->setFocus();
+        QVERIFY(!window->SourceEditor()->hasFocus());
+        window->DestEditor()->setCursorPosition(59, 0);
+        window->SourceEditor()->setCursorPosition(14, 0);
+        Flush(window->SourceEditor());
+        QCOMPARE(CaretLine(window->DestEditor()), 60);
+        // Keys in the source editor move the destination along.
+        window->SourceEditor()->setFocus();
+        QTest::keyClick(window->SourceEditor(), Qt::Key_Down);
+        Flush(window->SourceEditor());
+        QCOMPARE(CaretLine(window->SourceEditor()), 16);
+        QCOMPARE(CaretLine(window->DestEditor()), 116);
+    }
+
+    void headerClickGoesBackToTheDuplicate_data()
+    {
+        QTest::addColumn<bool>("onLabel");
+        QTest::newRow("label") << true;
+        QTest::newRow("header bar") << false;
+    }
+
+    void headerClickGoesBackToTheDuplicate()
+    {
+        QFETCH(bool, onLabel);
+        TfrmEdit* window = Open();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        TfrmEdit::GotoLineAndCenter(window->SourceEditor(), 50);
+        TfrmEdit::GotoLineAndCenter(window->DestEditor(), 1);
+        QVERIFY(!LineVisible(window->SourceEditor(), 10));
+        QVERIFY(!LineVisible(window->DestEditor(), 110));
+        if (onLabel)
+            QTest::mouseClick(window->SourceLabel(), Qt::LeftButton, {}, QPoint(2, 2));
+        else
+            QTest::mouseClick(window->SourceHeader(), Qt::LeftButton, {}, QPoint(1, 8));
+        QCOMPARE(CaretLine(window->SourceEditor()), 10);
+        QCOMPARE(CaretLine(window->DestEditor()), 110);
+        QVERIFY(LineVisible(window->SourceEditor(), 10));
+        QVERIFY(LineVisible(window->DestEditor(), 110));
+        QVERIFY(!window->SourceEditor()->hasSelectedText());
+    }
+
+    void escapeCloses_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Esc") << Qt::KeyboardModifiers() << true;
+        QTest::newRow("Ctrl+Esc") << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("Shift+Esc") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+        QTest::newRow("Alt+Esc") << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    }
+
+    void escapeCloses()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, closes);
+        QPointer<TfrmEdit> window = Open();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::keyClick(window->SourceEditor(), Qt::Key_Escape, modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(window.isNull(), closes);
+        if (closes)
+            QCOMPARE(m_layout.FindElement(QStringLiteral("frmEdit"))->Width, TfrmEdit::DesignWidth);
+    }
+
+    void windowsGetTheLowestFreeName()
+    {
+        TfrmEdit* first = Open();
+        TfrmEdit* second = Open();
+        TfrmEdit* third = Open();
+        QCOMPARE(first->objectName(), QStringLiteral("frmEdit"));
+        QCOMPARE(second->objectName(), QStringLiteral("frmEdit_1"));
+        QCOMPARE(third->objectName(), QStringLiteral("frmEdit_2"));
+        CloseAndDelete(second);
+        QCOMPARE(Open()->objectName(), QStringLiteral("frmEdit_1"));
+        first->close(); // closed, not yet deleted: its name is free
+        QCOMPARE(Open()->objectName(), QStringLiteral("frmEdit"));
+    }
+
+    void opensCentredInDesignSizeWithoutStoredGeometry()
+    {
+        TfrmEdit* window = Open();
+        QCOMPARE(window->size(), QSize(714, 420));
+        QCOMPARE(window->pos(), QPoint((1000 - 714) / 2 + 100, (800 - 420) / 2 + 50));
+        QCOMPARE(window->SourcePanelWidth(), TfrmEdit::DesignSourceWidth);
+    }
+
+    void geometryRoundTripThroughTheLayout()
+    {
+        TfrmEdit* first = Open();
+        first->show();
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        first->setGeometry(30, 40, 800, 500);
+        QTRY_COMPARE(first->size(), QSize(800, 500));
+        first->Splitter()->setSizes({300, 496});
+        emit first->Splitter()->splitterMoved(300, 1);
+        const QRect stored(first->pos(), first->size());
+        CloseAndDelete(first);
+
+        const TLayoutElement* element = m_layout.FindElement(QStringLiteral("frmEdit"));
+        QCOMPARE(QRect(element->Left, element->Top, element->Width, element->Height), stored);
+        QCOMPARE(m_layout.FindElement(QStringLiteral("frmEdit.pnlSource"))->Width, 300);
+
+        TfrmEdit* next = Open();
+        QCOMPARE(QRect(next->pos(), next->size()), stored);
+        QCOMPARE(next->SourcePanelWidth(), 300);
+    }
+
+    void incompleteStoredGeometryIsIgnored()
+    {
+        TLayoutElement* element = m_layout.FindElement(QStringLiteral("frmEdit"));
+        element->Left = 10;
+        element->Top = 10;
+        element->Width = 600; // Height stays -1
+        TfrmEdit* window = Open();
+        QCOMPARE(window->size(), QSize(714, 420));
+        QCOMPARE(window->pos(), QPoint(243, 240));
+    }
+
+    void collapsedSourcePanelOpensAtHalfTheWidth()
+    {
+        TLayoutElement* panel = m_layout.FindElement(QStringLiteral("frmEdit.pnlSource"));
+        panel->Left = 0;
+        panel->Top = 0;
+        panel->Width = 0;
+        panel->Height = 400;
+        TfrmEdit* window = Open();
+        QCOMPARE(window->SourcePanelWidth(), 347);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->Splitter()->sizes().value(0), 347);
+    }
+
+    void sourcePanelKeepsItsShareOnResize()
+    {
+        TfrmEdit* window = Open();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->Splitter()->sizes().value(0), 338);
+        window->resize(1000, 420);
+        QTRY_COMPARE(window->width(), 1000);
+        QCOMPARE(window->SourcePanelWidth(), int(1000 * (338.0 / 714)));
+        QCOMPARE(window->Splitter()->sizes().value(0), window->SourcePanelWidth());
+    }
+
+    void secondWindowStoresItsSizeButNotItsPanel()
+    {
+        TfrmEdit* first = Open();
+        TfrmEdit* second = Open();
+        QCOMPARE(second->objectName(), QStringLiteral("frmEdit_1"));
+        second->show();
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        second->setGeometry(70, 80, 640, 400);
+        QTRY_COMPARE(second->size(), QSize(640, 400));
+        CloseAndDelete(second);
+        QCOMPARE(m_layout.FindElement(QStringLiteral("frmEdit"))->Width, 640);
+        QCOMPARE(m_layout.FindElement(QStringLiteral("frmEdit.pnlSource"))->Width, -1);
+        Q_UNUSED(first);
+    }
+
+    void unreadableFileOpensNoWindow()
+    {
+        const QString missing = m_dir.filePath(QStringLiteral("missing.pas"));
+        QVERIFY_THROWS_EXCEPTION(tw::TFileError,
+                                 new TfrmEdit(m_main.get(), m_layout, m_source, missing, 10, 110, 20, 120));
+        QVERIFY_THROWS_EXCEPTION(tw::TFileError,
+                                 new TfrmEdit(m_main.get(), m_layout, missing, m_dest, 10, 110, 20, 120));
+        QVERIFY(m_main->findChildren<TfrmEdit*>().isEmpty());
+    }
+
+    void captionFollowsTheLanguage()
+    {
+        TfrmEdit* open = Open();
+        QVERIFY(Localizer().SwitchTo(QStringLiteral("EN")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(open->windowTitle(), QStringLiteral("Show Duplicate"));
+        QCOMPARE(Open()->windowTitle(), QStringLiteral("Show Duplicate"));
+    }
+};
+
+QTEST_MAIN(TestEdit)
+#include "tst_edit.moc"

@@ -1,0 +1,323 @@
+// The list and hierarchy models and the list's sort/filter proxy.
+
+#include "views/models/HierarchyModel.h"
+#include "views/models/ListModel.h"
+#include "views/models/ListProxy.h"
+
+#include <QAbstractItemModelTester>
+#include <QFont>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+TDupeRow Row(const QString& checkSum, int anzahl, const QString& quelle, const QString& ziel, int quelleVon,
+             int quelleBis, int zielVon, int zielBis)
+{
+    return TDupeRow{checkSum, anzahl, quelle, ziel, quelleVon, quelleBis, zielVon, zielBis, quelleBis - quelleVon + 1};
+}
+
+// Pairs of two groups, in record order: A has three pairs, 0000BEEF two.
+QList<TDupeRow> SampleRows()
+{
+    return {
+        Row("0000BEEF", 2, "/src/b.pas", "/src/e.pas", 9, 17, 40, 48),
+        Row("A1B2C3D4", 3, "/src/a.pas", "/src/b.pas", 2, 6, 30, 34),
+        Row("A1B2C3D4", 3, "/src/c.pas", "/src/a.pas", 3, 7, 2, 6),
+        Row("0000BEEF", 2, "/src/Z.pas", "/src/e.pas", 100, 108, 40, 48),
+        Row("A1B2C3D4", 3, "/src/d.pas", "/src/a.pas", 3, 7, 2, 6),
+    };
+}
+
+QList<TDupeHierarchyModel::TGroup> SampleGroups()
+{
+    return {{"0000BEEF", 3, 9}, {"A1B2C3D4", 4, 5}};
+}
+
+} // namespace
+
+class TestModels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listModelPassesTheTester()
+    {
+        TDupeListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.SetRows(SampleRows());
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.columnCount(), 9);
+        model.Clear();
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void listCells_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QVariant>("sortValue");
+        QTest::addColumn<bool>("rightAligned");
+        QTest::newRow("#") << int(colCheckSum) << "A1B2C3D4" << QVariant(QStringLiteral("A1B2C3D4")) << false;
+        QTest::newRow("Anzahl") << int(colAnzahl) << "3" << QVariant(3) << true;
+        QTest::newRow("Quelle") << int(colQuelle) << "/src/c.pas" << QVariant(QStringLiteral("/src/c.pas")) << false;
+        QTest::newRow("Ziel") << int(colZiel) << "/src/a.pas" << QVariant(QStringLiteral("/src/a.pas")) << false;
+        QTest::newRow("Quelle von") << int(colQuelleVon) << "3" << QVariant(3) << true;
+        QTest::newRow("Quelle bis") << int(colQuelleBis) << "7" << QVariant(7) << true;
+        QTest::newRow("Ziel von") << int(colZielVon) << "2" << QVariant(2) << true;
+        QTest::newRow("Ziel bis") << int(colZielBis) << "6" << QVariant(6) << true;
+        QTest::newRow("Länge") << int(colLaenge) << "5" << QVariant(5) << true;
+    }
+
+    void listCells()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, display);
+        QFETCH(QVariant, sortValue);
+        QFETCH(bool, rightAligned);
+        TDupeListModel model;
+        model.SetRows(SampleRows());
+        const QModelIndex index = model.index(2, column);
+        QCOMPARE(index.data(Qt::DisplayRole).toString(), display);
+        const QVariant sort = index.data(TDupeListModel::SortRole);
+        QCOMPARE(sort.typeId(), sortValue.typeId());
+        QCOMPARE(sort, sortValue);
+        const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        QCOMPARE(bool(alignment & Qt::AlignRight), rightAligned);
+        QVERIFY(!(index.flags() & Qt::ItemIsEditable));
+    }
+
+    void integersShowWithoutSignOrSeparators()
+    {
+        // "0;0": no decimals, no group separators, no minus sign.
+        QCOMPARE(IntegerText(0), QStringLiteral("0"));
+        QCOMPARE(IntegerText(123456), QStringLiteral("123456"));
+        QCOMPARE(IntegerText(-17), QStringLiteral("17"));
+        QCOMPARE(IntegerText(std::numeric_limits<int>::min()), QStringLiteral("2147483648"));
+    }
+
+    void listHeadersAreTheGermanCaptions()
+    {
+        TDupeListModel model;
+        const QStringList expected = {"#", "Anzahl", "Quelle", "Ziel", "Quelle von", "Quelle bis",
+                                      "Ziel von", "Ziel bis", QString::fromUtf8("Länge")};
+        for (int column = 0; column < colCount; ++column)
+            QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), expected[column]);
+    }
+
+    void recordsAreFoundInRecordOrder()
+    {
+        TDupeListModel model;
+        model.SetRows(SampleRows());
+        QCOMPARE(model.RowsWithCheckSum("A1B2C3D4"), QList<int>({1, 2, 4}));
+        QCOMPARE(model.RowsWithCheckSum("0000BEEF"), QList<int>({0, 3}));
+        QVERIFY(model.RowsWithCheckSum("FFFFFFFF").isEmpty());
+        // c.pas and d.pas both start on line 3: the first in record order wins.
+        QCOMPARE(model.FindRecord("A1B2C3D4", 3), 2);
+        QCOMPARE(model.FindRecord("A1B2C3D4", 2), 1);
+        QCOMPARE(model.FindRecord("A1B2C3D4", 9), -1);
+        QCOMPARE(model.FindRecord("0000BEEF", 3), -1);
+    }
+
+    void hierarchyPassesTheTesterWhileDetailsAreFilled()
+    {
+        TDupeListModel list;
+        list.SetRows(SampleRows());
+        TDupeHierarchyModel model;
+        // The tester fetches details while it handles a reset, before it
+        // has noted the reset's end; so it watches between resets.
+        model.SetGroups(SampleGroups(), &list);
+        {
+            QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            model.FillDetail(1);
+            model.FillDetail(0);
+        }
+        model.SetGroups(SampleGroups(), &list);
+        QSortFilterProxyModel proxy;
+        proxy.setSortRole(TDupeHierarchyModel::SortRole);
+        proxy.setSourceModel(&model);
+        proxy.sort(colLaenge, Qt::DescendingOrder);
+        {
+            QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            model.FillDetail(1);
+            proxy.sort(colAnzahl, Qt::AscendingOrder);
+        }
+        model.Clear();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void groupRowsShowTheirThreeColumns()
+    {
+        TDupeListModel list;
+        list.SetRows(SampleRows());
+        TDupeHierarchyModel model;
+        model.SetGroups(SampleGroups(), &list);
+        QCOMPARE(model.rowCount(), 2);
+        const QStringList expected = {"0000BEEF", "3", "", "", "", "", "", "", "9"};
+        for (int column = 0; column < colCount; ++column)
+            QCOMPARE(model.index(0, column).data().toString(), expected[column]);
+        QCOMPARE(model.index(0, colLaenge).data(TDupeHierarchyModel::SortRole), QVariant(9));
+        QCOMPARE(model.headerData(colAnzahl, Qt::Horizontal).toString(), QStringLiteral("Anzahl"));
+        QCOMPARE(model.headerData(colQuelle, Qt::Horizontal).toString(), QStringLiteral("Quelle"));
+        QCOMPARE(model.FindGroup("A1B2C3D4"), 1);
+        QCOMPARE(model.FindGroup("12345678"), -1);
+    }
+
+    void detailIsFilledOnFirstExpansionOnly()
+    {
+        TDupeListModel list;
+        list.SetRows(SampleRows());
+        TDupeHierarchyModel model;
+        model.SetGroups(SampleGroups(), &list);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        const QModelIndex group = model.index(1, 0);
+
+        // Before: expandable, but no rows yet.
+        QVERIFY(model.hasChildren(group));
+        QCOMPARE(model.rowCount(group), 0);
+        QVERIFY(model.canFetchMore(group));
+
+        model.fetchMore(group);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(model.rowCount(group), 3);
+        QVERIFY(!model.canFetchMore(group));
+        // Record order of the list: a, c, d.
+        QCOMPARE(model.index(0, colQuelle, group).data().toString(), QStringLiteral("/src/a.pas"));
+        QCOMPARE(model.index(1, colQuelle, group).data().toString(), QStringLiteral("/src/c.pas"));
+        QCOMPARE(model.index(2, colQuelle, group).data().toString(), QStringLiteral("/src/d.pas"));
+        // A detail row shows "Quelle" to "Länge" and keeps all nine values.
+        const QModelIndex detail = model.index(1, colCheckSum, group);
+        QVERIFY(TDupeHierarchyModel::IsDetail(detail));
+        QCOMPARE(detail.data().toString(), QString());
+        QCOMPARE(model.index(1, colAnzahl, group).data().toString(), QString());
+        QCOMPARE(model.index(1, colZielBis, group).data().toString(), QStringLiteral("6"));
+        QCOMPARE(model.DetailRow(detail).CheckSum, QStringLiteral("A1B2C3D4"));
+        QCOMPARE(model.DetailRow(detail).Anzahl, 3);
+        QCOMPARE(model.FindDetail(1, 3), 1);
+
+        // Again (collapse and expand): nothing more is inserted.
+        model.FillDetail(1);
+        model.fetchMore(group);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(model.rowCount(group), 3);
+
+        // New groups: the details are built again.
+        model.SetGroups(SampleGroups(), &list);
+        QCOMPARE(model.rowCount(model.index(1, 0)), 0);
+        model.FillDetail(1);
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(model.rowCount(model.index(1, 0)), 3);
+    }
+
+    void detailsEqualAScanOfTheList()
+    {
+        // Many pairs over a few checksums, some checksums without group and
+        // one group without pairs: every detail must be exactly the list rows
+        // with its "#", in record order.
+        QRandomGenerator random(4711);
+        QList<TDupeRow> rows;
+        for (int k = 0; k < 600; ++k) {
+            const QString checkSum = QStringLiteral("%1").arg(random.bounded(40), 8, 16, QLatin1Char('0')).toUpper();
+            rows.append(Row(checkSum, 0, QStringLiteral("f%1.pas").arg(k % 7), QStringLiteral("g.pas"), k + 1,
+                            k + 5, 1, 5));
+        }
+        QList<TDupeHierarchyModel::TGroup> groups;
+        for (int c = 35; c < 45; ++c) // 40..44 have no pairs
+            groups.append({QStringLiteral("%1").arg(c, 8, 16, QLatin1Char('0')).toUpper(), 2, 5});
+
+        TDupeListModel list;
+        list.SetRows(rows);
+        TDupeHierarchyModel model;
+        model.SetGroups(groups, &list);
+        for (int g = 0; g < model.GroupCount(); ++g) {
+            QList<int> scanned;
+            for (int r = 0; r < rows.size(); ++r) {
+                if (rows[r].CheckSum == groups[g].CheckSum)
+                    scanned.append(rows[r].QuelleVon);
+            }
+            QCOMPARE(model.hasChildren(model.index(g, 0)), !scanned.isEmpty());
+            model.FillDetail(g);
+            QList<int> filled;
+            for (int d = 0; d < model.DetailCount(g); ++d)
+                filled.append(model.Detail(g, d).QuelleVon);
+            QCOMPARE(filled, scanned);
+        }
+    }
+
+    void groupsSortByLengthDescending()
+    {
+        TDupeListModel list;
+        list.SetRows(SampleRows());
+        TDupeHierarchyModel model;
+        model.SetGroups({{"00000001", 2, 4}, {"00000002", 2, 12}, {"00000003", 2, 9}, {"00000004", 2, 10}}, &list);
+        QSortFilterProxyModel proxy;
+        proxy.setSortRole(TDupeHierarchyModel::SortRole);
+        proxy.setSourceModel(&model);
+        proxy.sort(colLaenge, Qt::DescendingOrder);
+        QStringList order;
+        for (int row = 0; row < proxy.rowCount(); ++row)
+            order.append(proxy.index(row, colLaenge).data().toString());
+        QCOMPARE(order, QStringList({"12", "10", "9", "4"}));
+    }
+
+    void proxySortsNumbersByValueAndTextsWithoutCase()
+    {
+        TDupeListModel list;
+        list.SetRows(SampleRows());
+        TDupeListProxy proxy;
+        proxy.SetListModel(&list);
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto column = [&proxy](int c) {
+            QStringList texts;
+            for (int row = 0; row < proxy.rowCount(); ++row)
+                texts.append(proxy.index(row, c).data().toString());
+            return texts;
+        };
+        proxy.sort(colQuelleVon, Qt::AscendingOrder);
+        QCOMPARE(column(colQuelleVon), QStringList({"2", "3", "3", "9", "100"}));
+        // Equal values keep their record order (c before d).
+        QCOMPARE(column(colQuelle)[1], QStringLiteral("/src/c.pas"));
+        proxy.sort(colQuelle, Qt::AscendingOrder);
+        QCOMPARE(column(colQuelle),
+                 QStringList({"/src/a.pas", "/src/b.pas", "/src/c.pas", "/src/d.pas", "/src/Z.pas"}));
+    }
+
+    void columnFiltersCombineAndIgnoreCase()
+    {
+        TDupeListModel list;
+        list.SetRows(SampleRows());
+        TDupeListProxy proxy;
+        proxy.SetListModel(&list);
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy headerChanged(&proxy, &QAbstractItemModel::headerDataChanged);
+
+        proxy.SetColumnFilter(colZiel, QStringLiteral("A.PAS"));
+        QCOMPARE(proxy.rowCount(), 2);
+        QCOMPARE(headerChanged.count(), 1);
+        QVERIFY(proxy.headerData(colZiel, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!proxy.headerData(colQuelle, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(proxy.headerData(colZiel, Qt::Horizontal).toString(), QStringLiteral("Ziel"));
+
+        proxy.SetColumnFilter(colQuelle, QStringLiteral("d"));
+        QCOMPARE(proxy.rowCount(), 1);
+        QCOMPARE(proxy.index(0, colQuelle).data().toString(), QStringLiteral("/src/d.pas"));
+
+        // Integer columns filter on their text.
+        proxy.SetColumnFilter(colQuelle, QString());
+        proxy.SetColumnFilter(colZiel, QString());
+        proxy.SetColumnFilter(colQuelleVon, QStringLiteral("10"));
+        QCOMPARE(proxy.rowCount(), 1);
+        QCOMPARE(proxy.index(0, colQuelleVon).data().toString(), QStringLiteral("100"));
+
+        proxy.ClearColumnFilters();
+        QCOMPARE(proxy.rowCount(), 5);
+        QVERIFY(!proxy.HasColumnFilters());
+    }
+};
+
+QTEST_MAIN(TestModels)
+#include "tst_models.moc"

@@ -1,0 +1,632 @@
+// The result grid filled from real searches over small Pascal files: values,
+// groups, sorting, lazy details, errors, navigation, menus, filters.
+
+#include "ViewsTestFiles.h"
+#include "BlockGroups.h"
+#include "CheckSum.h"
+#include "Dupelist.h"
+#include "TextFile.h"
+#include "app/LayoutClass.h"
+#include "texts/Localizer.h"
+#include "views/ColumnFilterPopup.h"
+#include "views/DupeTreeView.h"
+#include "views/ResultGrid.h"
+#include "views/SourceText.h"
+#include "views/models/ListModel.h"
+#include "views/models/ListProxy.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+tw::TDupeList Search(const QString& path)
+{
+    tw::TDupeList list;
+    list.Path = NativeFileName(path);
+    list.StartLine = "IMPLEMENTATION";
+    list.Indexed = true;
+    list.Execute();
+    return list;
+}
+
+// The view row (of `view`'s model, top level) whose cell in `column` ends with `suffix`.
+QModelIndex RowEndingWith(const QTreeView* view, int column, const QString& suffix, const QModelIndex& parent = {})
+{
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, column, parent);
+        if (index.data().toString().endsWith(suffix))
+            return index;
+    }
+    return {};
+}
+
+bool IsShown(const QTreeView* view, const QModelIndex& index)
+{
+    return index.isValid() && view->viewport()->rect().contains(view->visualRect(index).center());
+}
+
+void CtrlClick(QTreeView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
+}
+
+} // namespace
+
+class TestResultGrid : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_small; // a, b, c share block x (pairs a-b, c-a), d and e block y
+    QString m_many;  // p and q share 40 different blocks of 4 lines
+    std::unique_ptr<TResultGrid> m_grid;
+
+    TResultGrid& Grid() { return *m_grid; }
+
+    void Fill(tw::TDupeList& list)
+    {
+        m_grid->ClearGrid();
+        m_grid->FillGrid(list, {});
+    }
+
+    bool Show()
+    {
+        m_grid->resize(900, 260);
+        m_grid->show();
+        return QTest::qWaitForWindowExposed(m_grid.get());
+    }
+
+    QTreeView* List() { return m_grid->ListView(); }
+    QTreeView* Master() { return m_grid->MasterView(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_small = m_dir.filePath(QStringLiteral("small"));
+        WriteFile(m_dir, QStringLiteral("small/a.pas"), "implementation\n" + Code("x", 5));
+        WriteFile(m_dir, QStringLiteral("small/b.pas"), "implementation\n" + Code("X", 5, "\t"));
+        WriteFile(m_dir, QStringLiteral("small/c.pas"), "implementation\n\n" + Code("x", 5));
+        WriteFile(m_dir, QStringLiteral("small/d.pas"), "implementation\n" + Code("y", 6));
+        WriteFile(m_dir, QStringLiteral("small/e.pas"), "implementation\n" + Code("y", 6));
+
+        m_many = m_dir.filePath(QStringLiteral("many"));
+        QByteArray p = "implementation\n", q = "implementation\n";
+        for (int k = 0; k < 40; ++k) {
+            p += Code("b" + QByteArray::number(k) + "_", 4) + "p" + QByteArray::number(k) + ";\n";
+            q += Code("b" + QByteArray::number(k) + "_", 4) + "q" + QByteArray::number(k) + ";\n";
+        }
+        WriteFile(m_dir, QStringLiteral("many/p.pas"), p);
+        WriteFile(m_dir, QStringLiteral("many/q.pas"), q);
+    }
+
+    void init() { m_grid = std::make_unique<TResultGrid>(); }
+    void cleanup()
+    {
+        m_grid.reset();
+        Localizer().Initialise();
+    }
+
+    void startsEmptyWithTheListInFront()
+    {
+        QCOMPARE(Grid().objectName(), QStringLiteral("cgDupe"));
+        QCOMPARE(List()->objectName(), QStringLiteral("cgDupeTvDupe"));
+        QCOMPARE(Master()->objectName(), QStringLiteral("cgDupeTvMain"));
+        QCOMPARE(Grid().ActiveView(), List());
+        QCOMPARE(Grid().Levels()->currentWidget()->objectName(), QStringLiteral("cgDupeLevelListe"));
+        QCOMPARE(Grid().Levels()->widget(1)->objectName(), QStringLiteral("cgDupeLevelHierarchie"));
+        QCOMPARE(Grid().Levels()->tabText(0), QStringLiteral("Liste"));
+        QCOMPARE(Grid().Levels()->tabText(1), QStringLiteral("Hierarchisch"));
+        QCOMPARE(List()->model()->rowCount(), 0);
+        QVERIFY(!List()->rootIsDecorated());
+        QCOMPARE(List()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(!List()->header()->sectionsMovable());
+    }
+
+    void fillShowsEveryPairWithItsGroup()
+    {
+        tw::TDupeList list = Search(m_small);
+        QCOMPARE(list.Count(), 3);
+        QList<int> progress;
+        Grid().ClearGrid();
+        Grid().FillGrid(list, [&progress](int row) { progress.append(row); });
+        QCOMPARE(progress, QList<int>({0, 1, 2}));
+
+        // Record order follows the search; every value comes from its entry.
+        const TDupeListModel* model = Grid().ListModel();
+        QAbstractItemModelTester tester(List()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->RowCount(), 3);
+        for (int j = 0; j < list.Count(); ++j) {
+            const tw::TDupeListEntry& entry = list.Entry(j);
+            const TDupeRow& row = model->Row(j);
+            const bool blockY = entry.Source.FileName.ends_with("d.pas") || entry.Source.FileName.ends_with("e.pas");
+            QCOMPARE(row.CheckSum, QString::fromStdString(tw::CheckSumText(entry.CheckSum)));
+            QCOMPARE(row.Anzahl, blockY ? 2 : 3);
+            QCOMPARE(row.Quelle, DisplayFileName(entry.Source.FileName));
+            QCOMPARE(row.Ziel, DisplayFileName(entry.Dest.FileName));
+            QCOMPARE(row.QuelleVon, entry.Source.FirstLine);
+            QCOMPARE(row.QuelleBis, entry.Source.LastLine);
+            QCOMPARE(row.ZielVon, entry.Dest.FirstLine);
+            QCOMPARE(row.ZielBis, entry.Dest.LastLine);
+            QCOMPARE(row.Laenge, blockY ? 6 : 5);
+        }
+        // Both x pairs carry the same "#"; c.pas starts one line later.
+        const QModelIndex cRow = RowEndingWith(List(), colQuelle, "c.pas");
+        QCOMPARE(cRow.siblingAtColumn(colQuelleVon).data().toString(), QStringLiteral("3"));
+        QCOMPARE(cRow.siblingAtColumn(colCheckSum).data(),
+                 RowEndingWith(List(), colQuelle, "a.pas").siblingAtColumn(colCheckSum).data());
+
+        // Both views longest first.
+        QCOMPARE(List()->header()->sortIndicatorSection(), int(colLaenge));
+        QCOMPARE(List()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QStringList lengths;
+        for (int row = 0; row < 3; ++row)
+            lengths.append(List()->model()->index(row, colLaenge).data().toString());
+        QCOMPARE(lengths, QStringList({"6", "5", "5"}));
+        QCOMPARE(Master()->model()->rowCount(), 2);
+        QCOMPARE(Master()->header()->sortIndicatorSection(), int(colLaenge));
+        QCOMPARE(Master()->model()->index(0, colLaenge).data().toString(), QStringLiteral("6"));
+        QCOMPARE(Master()->model()->index(0, colAnzahl).data().toString(), QStringLiteral("2"));
+        QCOMPARE(Master()->model()->index(1, colLaenge).data().toString(), QStringLiteral("5"));
+        QCOMPARE(Master()->model()->index(1, colAnzahl).data().toString(), QStringLiteral("3"));
+        QCOMPARE(Master()->model()->index(1, colCheckSum).data(), cRow.siblingAtColumn(colCheckSum).data());
+    }
+
+    void checkSumShowsEightUpperCaseDigits()
+    {
+        // A block whose checksum has a leading zero and a letter.
+        QByteArray block;
+        QString expected;
+        for (int k = 0; expected.isEmpty() || !expected.startsWith(u'0') || !expected.contains(QRegularExpression("[A-F]"));
+             ++k) {
+            block = Code("v" + QByteArray::number(k) + "_", 4);
+            expected = QString::fromStdString(tw::CheckSumText(tw::TextCheckSum(block.toStdString())));
+        }
+        QTemporaryDir dir;
+        WriteFile(dir, QStringLiteral("f.pas"), "implementation\n" + block + "f;\n");
+        WriteFile(dir, QStringLiteral("g.pas"), "implementation\ng;\n" + block);
+        tw::TDupeList list = Search(dir.path());
+        QCOMPARE(list.Count(), 1);
+        Fill(list);
+        QCOMPARE(List()->model()->index(0, colCheckSum).data().toString(), expected);
+        QCOMPARE(Master()->model()->index(0, colCheckSum).data().toString(), expected);
+    }
+
+    void detailIsFilledOnceUntilTheNextFill()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        Grid().ShowHierarchy();
+        QSignalSpy inserted(Grid().HierarchyModel(), &QAbstractItemModel::rowsInserted);
+        const QModelIndex group = Master()->model()->index(1, 0); // the x group
+        Master()->expand(group);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(Master()->model()->rowCount(group), 2); // pairs a-b and c-a
+        const QString firstSource = Master()->model()->index(0, colQuelle, group).data().toString();
+        QCOMPARE(Master()->model()->index(0, colCheckSum, group).data().toString(), QString());
+
+        Master()->collapse(group);
+        Master()->expand(group);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(Master()->model()->rowCount(group), 2); // pairs a-b and c-a
+        QCOMPARE(Master()->model()->index(0, colQuelle, group).data().toString(), firstSource);
+
+        Fill(list);
+        const QModelIndex again = Master()->model()->index(1, 0);
+        QCOMPARE(Master()->model()->rowCount(again), 0);
+        Master()->expand(again);
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(Master()->model()->rowCount(again), 2);
+    }
+
+    void unreadableSourceLeavesTheGridEmpty()
+    {
+        QTemporaryDir dir;
+        WriteFile(dir, QStringLiteral("a.pas"), "implementation\n" + Code("x", 5));
+        WriteFile(dir, QStringLiteral("b.pas"), "implementation\n" + Code("x", 5));
+        tw::TDupeList first = Search(dir.path());
+        Fill(first);
+        QCOMPARE(List()->model()->rowCount(), 1);
+
+        // The source side of the pair is gone since the search.
+        tw::TDupeList second = Search(dir.path());
+        QVERIFY(QFile::remove(DisplayFileName(second.Entry(0).Source.FileName)));
+        // Without ClearGrid nothing changes; after it the grid stays empty.
+        QVERIFY_THROWS_EXCEPTION(tw::TFileError, Grid().FillGrid(second, {}));
+        QCOMPARE(List()->model()->rowCount(), 1);
+        Grid().ClearGrid();
+        int calls = 0;
+        QVERIFY_THROWS_EXCEPTION(tw::TFileError, Grid().FillGrid(second, [&calls](int) { ++calls; }));
+        QCOMPARE(calls, 0);
+        QCOMPARE(List()->model()->rowCount(), 0);
+        QCOMPARE(Master()->model()->rowCount(), 0);
+        QCOMPARE(List()->header()->sortIndicatorSection(), -1);
+    }
+
+    void errorWhileAddingRowsKeepsTheRowsBefore()
+    {
+        tw::TDupeList list = Search(m_small);
+        Grid().ClearGrid();
+        Grid().FillGrid(list, [](int row) {
+            if (row == 1)
+                throw std::runtime_error("stop");
+        });
+        QCOMPARE(Grid().ListModel()->RowCount(), 2);
+        QCOMPARE(Master()->model()->rowCount(), 0);
+    }
+
+    void focusedPairGoesToThePreview()
+    {
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        QSignalSpy preview(&Grid(), &TResultGrid::PreviewRequested);
+        const QModelIndex cRow = RowEndingWith(List(), colQuelle, "c.pas");
+        List()->setCurrentIndex(cRow.siblingAtColumn(colZiel));
+        QCOMPARE(preview.count(), 1);
+        QCOMPARE(preview[0][0].toString(), cRow.data().toString());
+        QCOMPARE(preview[0][1].toInt(), 3);
+        QCOMPARE(preview[0][2].toInt(), 7);
+        // Another column of the same row is the same pair.
+        List()->setCurrentIndex(cRow.siblingAtColumn(colLaenge));
+        QCOMPARE(preview.count(), 1);
+
+        // In the hierarchy only detail rows are pairs.
+        const QModelIndex group = Master()->model()->index(1, 0);
+        Master()->setCurrentIndex(group);
+        QCOMPARE(preview.count(), 1);
+        Master()->expand(group);
+        Master()->setCurrentIndex(Master()->model()->index(0, colQuelle, group));
+        QCOMPARE(preview.count(), 2);
+        QCOMPARE(preview[1][0].toString(), Master()->model()->index(0, colQuelle, group).data().toString());
+    }
+
+    void doubleClickOpensTheComparisonOnlyWithoutModifiers_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("plain") << Qt::LeftButton << Qt::KeyboardModifiers() << true;
+        QTest::newRow("Ctrl") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("Shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+        QTest::newRow("Alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+        QTest::newRow("right button") << Qt::RightButton << Qt::KeyboardModifiers() << false;
+    }
+
+    void doubleClickOpensTheComparisonOnlyWithoutModifiers()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, opens);
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        QSignalSpy compare(&Grid(), &TResultGrid::CompareRequested);
+        const QModelIndex cRow = RowEndingWith(List(), colQuelle, "c.pas");
+        QTest::mouseDClick(List()->viewport(), button, modifiers, List()->visualRect(cRow.siblingAtColumn(colZiel)).center());
+        QCOMPARE(compare.count(), opens ? 1 : 0);
+        QCOMPARE(Grid().ActiveView(), List());
+        if (!opens)
+            return;
+        const QVariantList expected = {cRow.data(), cRow.siblingAtColumn(colZiel).data(), 3,
+                                       cRow.siblingAtColumn(colZielVon).data().toInt(), 7,
+                                       cRow.siblingAtColumn(colZielBis).data().toInt()};
+        QCOMPARE(compare[0], expected);
+
+        // A detail row opens it the same way; a group row does not.
+        Grid().ShowHierarchy();
+        const QModelIndex group = Master()->model()->index(1, 0);
+        QTest::mouseDClick(Master()->viewport(), Qt::LeftButton, {}, Master()->visualRect(group).center());
+        QCOMPARE(compare.count(), 1);
+        Master()->expand(group);
+        const QModelIndex detail = RowEndingWith(Master(), colQuelle, "c.pas", group);
+        QTest::mouseDClick(Master()->viewport(), Qt::LeftButton, {}, Master()->visualRect(detail).center());
+        QCOMPARE(compare.count(), 2);
+        QCOMPARE(compare[1], expected);
+    }
+
+    void ctrlClickJumpsFromListToHierarchyAndBack()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        const QModelIndex cRow = RowEndingWith(List(), colQuelle, "c.pas");
+        const QString checkSum = cRow.siblingAtColumn(colCheckSum).data().toString();
+
+        CtrlClick(List(), cRow.siblingAtColumn(colZiel));
+        QCOMPARE(Grid().ActiveView(), Master());
+        const QModelIndex detail = Master()->currentIndex();
+        const TDupeRow* pair = Grid().PairAt(Master(), detail);
+        QVERIFY(pair);
+        QVERIFY(pair->Quelle.endsWith("c.pas"));
+        QCOMPARE(pair->QuelleVon, 3);
+        QVERIFY(Master()->isExpanded(detail.parent()));
+        QCOMPARE(detail.parent().siblingAtColumn(colCheckSum).data().toString(), checkSum);
+        QVERIFY(IsShown(Master(), detail));
+
+        // Back from the detail row to the list row.
+        List()->setCurrentIndex(List()->model()->index(0, 0));
+        CtrlClick(Master(), detail);
+        QCOMPARE(Grid().ActiveView(), List());
+        QCOMPARE(List()->currentIndex().siblingAtColumn(colQuelle), cRow);
+    }
+
+    void onlyCtrlAloneJumps_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("jumps");
+        QTest::newRow("Ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+        QTest::newRow("plain") << Qt::KeyboardModifiers() << false;
+        QTest::newRow("Ctrl+Shift") << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Alt") << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << false;
+    }
+
+    void onlyCtrlAloneJumps()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, jumps);
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        CtrlClick(List(), List()->model()->index(1, colQuelle), modifiers);
+        QCOMPARE(Grid().ActiveView() == Master(), jumps);
+
+        // A group row never jumps back.
+        Grid().ShowHierarchy();
+        CtrlClick(Master(), Master()->model()->index(0, colCheckSum), modifiers);
+        QCOMPARE(Grid().ActiveView(), Master());
+    }
+
+    void jumpFindsARowOutOfViewAndScrollsToIt()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_many);
+        QCOMPARE(list.Count(), 40);
+        Fill(list);
+        const QModelIndex last = List()->model()->index(39, colQuelleVon);
+        CtrlClick(List(), last);
+        const QModelIndex detail = Master()->currentIndex();
+        QVERIFY(Grid().PairAt(Master(), detail));
+        QCOMPARE(Grid().PairAt(Master(), detail)->QuelleVon, last.data().toInt());
+        QVERIFY(IsShown(Master(), detail));
+
+        List()->scrollToTop();
+        QVERIFY(!IsShown(List(), last));
+        CtrlClick(Master(), detail);
+        QCOMPARE(Grid().ActiveView(), List());
+        QCOMPARE(List()->currentIndex().row(), 39);
+        QVERIFY(IsShown(List(), List()->currentIndex()));
+    }
+
+    void jumpToAFilteredListRowShowsAllRowsAgain()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        Grid().ShowHierarchy();
+        const QModelIndex group = Master()->model()->index(1, 0);
+        Master()->expand(group);
+        const QModelIndex detail = RowEndingWith(Master(), colQuelle, "c.pas", group);
+        Grid().ListProxy()->SetColumnFilter(colQuelle, QStringLiteral("d.pas"));
+        QCOMPARE(List()->model()->rowCount(), 1);
+        CtrlClick(Master(), detail);
+        QCOMPARE(Grid().ActiveView(), List());
+        QVERIFY(!Grid().ListProxy()->HasColumnFilters());
+        QVERIFY(List()->currentIndex().siblingAtColumn(colQuelle).data().toString().endsWith("c.pas"));
+    }
+
+    void popupMenuDependsOnViewAndPlace()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        const QPoint listCell = List()->visualRect(List()->model()->index(0, colZiel)).center();
+        QCOMPARE(Grid().MenuAt(List(), listCell)->objectName(), QStringLiteral("pmuList"));
+        QCOMPARE(Grid().MenuAt(List(), QPoint(5, List()->viewport()->height() - 3)), nullptr);
+
+        Grid().ShowHierarchy();
+        const QModelIndex group = Master()->model()->index(1, 0);
+        Master()->expand(group);
+        const QRect groupFirst = Master()->visualRect(group);
+        // The expand button left of the "#" text, and the "#" cell itself.
+        QCOMPARE(Grid().MenuAt(Master(), QPoint(3, groupFirst.center().y()))->objectName(), QStringLiteral("pmuTreeMain"));
+        QCOMPARE(Grid().MenuAt(Master(), groupFirst.center())->objectName(), QStringLiteral("pmuTreeMain"));
+        QCOMPARE(Grid().MenuAt(Master(), Master()->visualRect(group.siblingAtColumn(colLaenge)).center()), nullptr);
+        const QModelIndex detail = Master()->model()->index(0, colZiel, group);
+        QCOMPARE(Grid().MenuAt(Master(), Master()->visualRect(detail).center())->objectName(), QStringLiteral("pmuTreeSub"));
+    }
+
+    void popupMenusHoldTheirItems()
+    {
+        const auto items = [this](const char* menuName) {
+            QStringList names;
+            const auto* menu = Grid().findChild<QMenu*>(menuName);
+            for (const QAction* action : menu->actions())
+                names.append(action->isSeparator() ? QStringLiteral("-") : action->objectName() + u'=' + action->text());
+            return names;
+        };
+        QCOMPARE(items("pmuList"), QStringList({"meShowDupes=Duplikate anzeigen", "meSynch=Hierarchie anzeigen", "-",
+                                                 "meExportnachExcel=Export nach Excel"}));
+        QCOMPARE(items("pmuTreeMain"), QStringList({"meTreeExpand=Aufklappen", "meTreeCollapse=Zuklappen"}));
+        QCOMPARE(items("pmuTreeSub"), QStringList({"meShowDupeSub=Duplikate anzeigen", "meShowList=Liste anzeigen"}));
+        QCOMPARE(Grid().findChild<QMenu*>("pmuList")->defaultAction()->objectName(), QStringLiteral("meShowDupes"));
+        QCOMPARE(Grid().findChild<QMenu*>("pmuTreeSub")->defaultAction()->objectName(), QStringLiteral("meShowDupeSub"));
+    }
+
+    void listMenuActionsWorkOnTheFocusedPair()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        QSignalSpy compare(&Grid(), &TResultGrid::CompareRequested);
+        QSignalSpy exportRequested(&Grid(), &TResultGrid::ExportRequested);
+        const auto trigger = [this](const char* name) { Grid().findChild<QAction*>(name)->trigger(); };
+
+        // No focused cell: nothing.
+        trigger("meShowDupes");
+        trigger("meSynch");
+        QCOMPARE(compare.count(), 0);
+        QCOMPARE(Grid().ActiveView(), List());
+
+        const QModelIndex cRow = RowEndingWith(List(), colQuelle, "c.pas");
+        List()->setCurrentIndex(cRow);
+        trigger("meShowDupes");
+        QCOMPARE(compare.count(), 1);
+        QCOMPARE(compare[0][0].toString(), cRow.data().toString());
+        trigger("meExportnachExcel");
+        QCOMPARE(exportRequested.count(), 1);
+
+        trigger("meSynch");
+        QCOMPARE(Grid().ActiveView(), Master());
+        const QModelIndex detail = Master()->currentIndex();
+        QVERIFY(Grid().PairAt(Master(), detail));
+        QCOMPARE(Grid().PairAt(Master(), detail)->Quelle, cRow.data().toString());
+
+        trigger("meShowDupeSub");
+        QCOMPARE(compare.count(), 2);
+        QCOMPARE(compare[1], compare[0]);
+        trigger("meShowList");
+        QCOMPARE(Grid().ActiveView(), List());
+        QCOMPARE(List()->currentIndex().siblingAtColumn(colQuelle), cRow);
+    }
+
+    void expandAndCollapseAllGroups()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_many);
+        Fill(list);
+        Grid().ShowHierarchy();
+        Grid().findChild<QAction*>("meTreeExpand")->trigger();
+        const QAbstractItemModel* model = Master()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QVERIFY(Master()->isExpanded(model->index(row, 0)));
+            QCOMPARE(model->rowCount(model->index(row, 0)), 1);
+        }
+        Grid().findChild<QAction*>("meTreeCollapse")->trigger();
+        for (int row = 0; row < model->rowCount(); ++row)
+            QVERIFY(!Master()->isExpanded(model->index(row, 0)));
+    }
+
+    void headerOpensTheColumnFilter()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        QHeaderView* header = List()->header();
+        emit header->customContextMenuRequested(QPoint(header->sectionViewportPosition(colZiel) + 5, 5));
+        TColumnFilterPopup* popup = Grid().FilterPopup();
+        QCOMPARE(popup->Column(), int(colZiel));
+        popup->Editor()->setText(QStringLiteral("A.PAS")); // only pair c-a ends in a.pas
+        popup->close();
+        QCOMPARE(List()->model()->rowCount(), 1);
+        QVERIFY(List()->model()->headerData(colZiel, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+
+        // Reopened, it shows the filter; clearing the text removes it.
+        emit header->customContextMenuRequested(QPoint(header->sectionViewportPosition(colZiel) + 5, 5));
+        QCOMPARE(popup->Editor()->text(), QStringLiteral("A.PAS"));
+        popup->Editor()->clear();
+        popup->close();
+        QCOMPARE(List()->model()->rowCount(), 3);
+    }
+
+    void typingSearchesTheFocusedColumn()
+    {
+        tw::TDupeList list = Search(m_many);
+        Fill(list);
+        auto* view = static_cast<TDupeTreeView*>(List());
+        const QModelIndex start = view->model()->index(0, colZielVon);
+        view->setCurrentIndex(start);
+        // "Ziel von" of the pairs: 2, 7, 12, ...; "12" is not in column 0.
+        view->keyboardSearch(QString());
+        view->keyboardSearch(QStringLiteral("12"));
+        QCOMPARE(view->currentIndex().column(), int(colZielVon));
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("12"));
+        // The same key again moves on to the next row starting with it.
+        view->keyboardSearch(QString());
+        view->keyboardSearch(QStringLiteral("1"));
+        const QString first = view->currentIndex().data().toString();
+        view->keyboardSearch(QStringLiteral("1"));
+        const QString second = view->currentIndex().data().toString();
+        QVERIFY(first.startsWith(u'1'));
+        QVERIFY(second.startsWith(u'1'));
+        QVERIFY(first != second);
+        // Nothing matches: the focus stays.
+        view->keyboardSearch(QString());
+        const QModelIndex before = view->currentIndex();
+        view->keyboardSearch(QStringLiteral("x"));
+        QCOMPARE(view->currentIndex(), before);
+    }
+
+    void clippedCellsGetTheirTextAsTooltip()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        auto* view = static_cast<TDupeTreeView*>(List());
+        const QModelIndex cell = view->model()->index(0, colQuelle);
+        view->header()->resizeSection(colQuelle, 30);
+        QCOMPARE(view->ClippedCellText(cell), cell.data().toString());
+        view->header()->resizeSection(colQuelle, 3000);
+        QCOMPARE(view->ClippedCellText(cell), QString());
+    }
+
+    void columnsFillTheViewWidth()
+    {
+        QVERIFY(Show());
+        const auto total = [this] {
+            int sum = 0;
+            for (int column = 0; column < colCount; ++column)
+                sum += List()->header()->sectionSize(column);
+            return sum;
+        };
+        QCOMPARE(total(), List()->viewport()->width());
+        m_grid->resize(1200, 260);
+        QTRY_COMPARE(total(), List()->viewport()->width());
+    }
+
+    void storedColumnWidthsApplyToTheList()
+    {
+        TLayout layout;
+        for (int n = 0; n < 7; ++n)
+            layout.AddElement(QStringLiteral("frmAnalyse.lvDupe.Columns[%1]").arg(n))->Width = 100 + n;
+        layout.FindElement(QStringLiteral("frmAnalyse.lvDupe.Columns[3]"))->Width = -1;
+        const int before = Grid().ListColumnWidths()[3];
+        Grid().SetupGridViews(layout);
+        QCOMPARE(Grid().ListColumnWidths(), QList<int>({100, 101, 102, before, 104, 105, 106}));
+        QCOMPARE(List()->header()->sectionSize(colQuelle), 100);
+        QCOMPARE(Master()->header()->sectionSize(colLaenge), 106);
+        // A fill keeps them.
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        QCOMPARE(Grid().ListColumnWidths(), QList<int>({100, 101, 102, before, 104, 105, 106}));
+    }
+
+    void captionsFollowTheLanguage()
+    {
+        QVERIFY(Localizer().SwitchTo(QStringLiteral("EN")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(Grid().Levels()->tabText(0), QStringLiteral("List"));
+        QCOMPARE(Grid().Levels()->tabText(1), QStringLiteral("Hierarchy"));
+        QCOMPARE(List()->model()->headerData(colQuelle, Qt::Horizontal).toString(), QStringLiteral("Source"));
+        QCOMPARE(Master()->model()->headerData(colAnzahl, Qt::Horizontal).toString(), QStringLiteral("Occurences"));
+        QCOMPARE(Grid().findChild<QAction*>("meShowDupes")->text(), QStringLiteral("Show Duplicates"));
+        QCOMPARE(Grid().findChild<QAction*>("meShowList")->text(), QStringLiteral("Show List"));
+        QCOMPARE(List()->model()->headerData(colCheckSum, Qt::Horizontal).toString(), QStringLiteral("#"));
+    }
+};
+
+QTEST_MAIN(TestResultGrid)
+#include "tst_resultgrid.moc"

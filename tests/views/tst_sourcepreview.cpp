@@ -1,0 +1,121 @@
+// The preview pane: line ranges, their numbering, and what a failed read leaves.
+
+#include "ViewsTestFiles.h"
+#include "TextFile.h"
+#include "views/SourcePreview.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QLabel>
+#include <QTest>
+
+class TestSourcePreview : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    static QStringList NumbersShown(const TSourcePreview& preview)
+    {
+        QStringList numbers;
+        for (int line = 0; line < preview.Editor()->lines(); ++line)
+            numbers.append(preview.LineNumberText(line));
+        return numbers;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void controlsCarryTheirNames()
+    {
+        TSourcePreview preview;
+        QCOMPARE(preview.objectName(), QStringLiteral("pnlMemo"));
+        QVERIFY(preview.findChild<QWidget*>("pnlMemoTitle"));
+        QCOMPARE(preview.FileNameLabel()->objectName(), QStringLiteral("lblMemoFileName"));
+        QCOMPARE(preview.Editor()->objectName(), QStringLiteral("memoresult"));
+        QVERIFY(preview.Editor()->isReadOnly());
+        QVERIFY(!preview.LineNumbersVisible());
+        QVERIFY(preview.FileNameText().isEmpty());
+    }
+
+    void ranges_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("numbers");
+        const QByteArray ten = NumberedLines(10);
+        QTest::newRow("3..5") << ten << 3 << 5 << "line 3\nline 4\nline 5" << QStringList{"3", "4", "5"};
+        QTest::newRow("8..12 of 10") << ten << 8 << 12 << "line 8\nline 9\nline 10" << QStringList{"8", "9", "10"};
+        QTest::newRow("11..12 of 10") << ten << 11 << 12 << "" << QStringList{};
+        QTest::newRow("5..4") << ten << 5 << 4 << "" << QStringList{};
+        QTest::newRow("single line") << ten << 10 << 10 << "line 10" << QStringList{"10"};
+        QTest::newRow("last line without break") << NumberedLines(3, false) << 2 << 3 << "line 2\nline 3"
+                                                 << QStringList{"2", "3"};
+        QTest::newRow("CR LF and CR") << QByteArray("a\r\nb\rc\r\n") << 1 << 3 << "a\nb\nc" << QStringList{"1", "2", "3"};
+        QTest::newRow("empty last line of range") << QByteArray("x\n\ny\n") << 1 << 2 << "x\n" << QStringList{"1", "2"};
+    }
+
+    void ranges()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, text);
+        QFETCH(QStringList, numbers);
+        const QString file = WriteFile(m_dir, QStringLiteral("range.pas"), content);
+        TSourcePreview preview;
+        // Something else first: the new range replaces it completely.
+        preview.ShowPreview(WriteFile(m_dir, QStringLiteral("other.pas"), NumberedLines(40)), 20, 39);
+
+        preview.ShowPreview(file, first, last);
+        QCOMPARE(preview.FileNameText(), file);
+        QCOMPARE(preview.PreviewText(), text);
+        QCOMPARE(preview.LineNumbersVisible(), !numbers.isEmpty());
+        if (!numbers.isEmpty())
+            QCOMPARE(NumbersShown(preview), numbers);
+        int line = -1, index = -1;
+        preview.Editor()->getCursorPosition(&line, &index);
+        QCOMPARE(line, 0);
+        QCOMPARE(index, 0);
+        QVERIFY(!preview.Editor()->isUndoAvailable());
+        QCOMPARE(preview.Editor()->firstVisibleLine(), 0);
+    }
+
+    void linesThatAreNotUtf8ShowAsLatin1()
+    {
+        const QString file = WriteFile(m_dir, QStringLiteral("enc.pas"), QByteArray("caf\xc3\xa9\ncaf\xe9\n"));
+        TSourcePreview preview;
+        preview.ShowPreview(file, 1, 2);
+        QCOMPARE(preview.PreviewText(), QString::fromUtf8("café\ncafé"));
+    }
+
+    void unreadableFileLeavesTheNameAndAnEmptyPane()
+    {
+        TSourcePreview preview;
+        preview.ShowPreview(WriteFile(m_dir, QStringLiteral("ok.pas"), NumberedLines(5)), 1, 5);
+        QVERIFY(preview.LineNumbersVisible());
+        const QString missing = m_dir.filePath(QStringLiteral("gone.pas"));
+        QVERIFY_THROWS_EXCEPTION(tw::TFileError, preview.ShowPreview(missing, 1, 5));
+        QCOMPARE(preview.FileNameText(), missing);
+        QCOMPARE(preview.PreviewText(), QString());
+        QVERIFY(!preview.LineNumbersVisible());
+        QVERIFY(!preview.Editor()->isUndoAvailable());
+    }
+
+    void clearKeepsTheLabel()
+    {
+        const QString file = WriteFile(m_dir, QStringLiteral("clear.pas"), NumberedLines(5));
+        TSourcePreview preview;
+        preview.ShowPreview(file, 2, 4);
+        preview.ClearPreview();
+        QCOMPARE(preview.PreviewText(), QString());
+        QVERIFY(!preview.LineNumbersVisible());
+        QCOMPARE(preview.FileNameText(), file);
+        QVERIFY(!preview.Editor()->isUndoAvailable());
+    }
+};
+
+QTEST_MAIN(TestSourcePreview)
+#include "tst_sourcepreview.moc"

@@ -1,0 +1,32 @@
+#pragma once
+// The small popup in which the user types the filter of one list column.
+//
+// It holds a single line edit; every change of its text becomes the
+// column's filter at once, an empty text removes it. Return or Esc closes
+// the popup, the filter stays.
+
+#include <QMenu>
+
+class QLineEdit;
+class TDupeListProxy;
+
+class TColumnFilterPopup : public QMenu {
+    Q_OBJECT
+
+public:
+    TColumnFilterPopup(TDupeListProxy* proxy, QWidget* parent);
+
+    // Shows the popup for `column` at `globalPos`, with the column's
+    // current filter selected in the line edit.
+    void Open(int column, const QPoint& globalPos);
+    // Prepares the popup for `column` without showing it.
+    void SetColumn(int column);
+
+    int Column() const { return m_column; }
+    QLineEdit* Editor() const { return m_editor; }
+
+private:
+    TDupeListProxy* m_proxy;
+    QLineEdit* m_editor;
+    int m_column = -1;
+};

@@ -1,0 +1,317 @@
+#include "views/Edit.h"
+
+#include "app/LayoutClass.h"
+#include "texts/FormTexts.h"
+#include "texts/PrjConst.h"
+#include "views/EditorStyle.h"
+#include "views/SourceText.h"
+
+#include <Qsci/qscilexerpascal.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSet>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString DesignName = QStringLiteral("frmEdit");
+
+QString HeaderText(const QString& fileName, int firstLine, int lastLine)
+{
+    return SubstituteArgs(QString::fromLatin1(FixedTexts::EditHeader),
+                          {fileName, QString::number(firstLine), QString::number(lastLine)});
+}
+
+QsciLexerPascal* NewPascalLexer(QObject* parent)
+{
+    auto* lexer = new QsciLexerPascal(parent);
+    lexer->setFont(EditorFont());
+    QFont bold = EditorFont();
+    bold.setBold(true);
+    lexer->setFont(bold, QsciLexerPascal::Keyword);
+    for (int style : {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine,
+                      QsciLexerPascal::Number, QsciLexerPascal::HexNumber, QsciLexerPascal::SingleQuotedString,
+                      QsciLexerPascal::UnclosedString, QsciLexerPascal::Character})
+        lexer->setColor(PascalLiteralColor, style);
+    for (int style : {QsciLexerPascal::PreProcessor, QsciLexerPascal::PreProcessorParenthesis})
+        lexer->setColor(PascalDirectiveColor, style);
+    return lexer;
+}
+
+// A header bar of a panel: 17 pixels high, the label at 3,0.
+QWidget* NewHeader(const char* name, QLabel* label, QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    header->setObjectName(QLatin1String(name));
+    header->setFixedHeight(17);
+    header->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(3, 0, 3, 0);
+    label->setParent(header);
+    layout->addWidget(label);
+    return header;
+}
+
+QWidget* NewPanel(const char* name, QWidget* header, QWidget* editor, QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFocusPolicy(Qt::TabFocus);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    header->setParent(panel);
+    editor->setParent(panel);
+    layout->addWidget(header);
+    layout->addWidget(editor, 1);
+    return panel;
+}
+
+} // namespace
+
+TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QString& sourceFileName,
+                   const QString& destFileName, int sourceFirstLine, int destFirstLine, int sourceLastLine,
+                   int destLastLine)
+    : QWidget(mainWindow, Qt::Window),
+      m_layout(layout),
+      FSourceFirstLine(sourceFirstLine),
+      FDestFirstLine(destFirstLine),
+      FSourceLastLine(sourceLastLine),
+      FDestLastLine(destLastLine)
+{
+    // Both files first: one that cannot be read ends the construction
+    // before anything has been shown.
+    const QString sourceText = LoadSourceText(sourceFileName);
+    const QString destText = LoadSourceText(destFileName);
+
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(FreeName(mainWindow));
+    setWindowTitle(FormTexts::frmEdit());
+    BuildForm();
+
+    // Design size, centred over the main window.
+    resize(DesignWidth, DesignHeight);
+    if (mainWindow) {
+        const QRect main = mainWindow->frameGeometry();
+        move((main.width() - width()) / 2 + main.x(), (main.height() - height()) / 2 + main.y());
+    }
+
+    // Stored geometry. The splitter places the source panel, so its stored
+    // width is read here (only the width counts for a panel docked left).
+    m_layout.RestoreForm(this, DesignName);
+    m_sourceWidth = DesignSourceWidth;
+    if (const TLayoutElement* panel = m_layout.FindElement(DesignName + QStringLiteral(".pnlSource"));
+        panel && TLayout::IsComplete(*panel))
+        m_sourceWidth = panel->Width;
+    if (m_sourceWidth == 0)
+        m_sourceWidth = static_cast<int>(std::trunc(width() / 2.0)) - 10;
+    m_sourceWidthRatio = width() > 0 ? static_cast<double>(m_sourceWidth) / width() : 0.0;
+    ApplySourceWidth();
+
+    LoadEditor(m_seSource, sourceText, FSourceFirstLine, FSourceLastLine);
+    LoadEditor(m_seDest, destText, FDestFirstLine, FDestLastLine);
+    m_lblSource->setText(HeaderText(sourceFileName, FSourceFirstLine, FSourceLastLine));
+    m_lblDest->setText(HeaderText(destFileName, FDestFirstLine, FDestLastLine));
+
+    connect(m_seSource, &QsciScintilla::cursorPositionChanged, this,
+            [this](int line, int) { seSourceStatusChange(line); });
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
+
+    // The window sees the keys before the control with the focus.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    m_seSource->setFocus(Qt::OtherFocusReason);
+}
+
+QsciScintilla* TfrmEdit::NewEditor(const char* name, QWidget* parent)
+{
+    auto* editor = new QsciScintilla(parent);
+    editor->setObjectName(QLatin1String(name));
+    editor->setLexer(NewPascalLexer(editor));
+    SetupReadOnlyEditor(editor);
+    editor->setMarginType(0, QsciScintilla::NumberMargin);
+    editor->setMarginLineNumbers(0, true);
+    editor->markerDefine(QsciScintilla::Background, DupeMarker);
+    editor->setMarkerBackgroundColor(DupeLineColor, DupeMarker);
+    editor->indicatorDefine(QsciScintilla::TextColorIndicator, DupeIndicator);
+    editor->setIndicatorForegroundColor(editor->palette().color(QPalette::Text), DupeIndicator);
+    return editor;
+}
+
+void TfrmEdit::BuildForm()
+{
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->setHandleWidth(4);
+    m_splitter->setChildrenCollapsible(true);
+
+    m_lblSource = new QLabel;
+    m_lblSource->setObjectName(QStringLiteral("lblSource"));
+    m_pnlSourceTop = NewHeader("pnlSourceTop", m_lblSource, nullptr);
+    m_seSource = NewEditor("seSource", nullptr);
+    m_pnlSource = NewPanel("pnlSource", m_pnlSourceTop, m_seSource, m_splitter);
+
+    m_lblDest = new QLabel;
+    m_lblDest->setObjectName(QStringLiteral("lblDest"));
+    m_pnlDestTop = NewHeader("pnlDestTop", m_lblDest, nullptr);
+    m_seDest = NewEditor("seDest", nullptr);
+    m_pnlDest = NewPanel("pnlDest", m_pnlDestTop, m_seDest, m_splitter);
+
+    // A source panel dragged narrower than about 30 pixels collapses.
+    m_pnlSource->setMinimumWidth(31);
+    m_pnlDest->setMinimumWidth(31);
+    m_splitter->addWidget(m_pnlSource);
+    m_splitter->addWidget(m_pnlDest);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setCollapsible(0, true);
+    m_splitter->setCollapsible(1, false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+}
+
+QString TfrmEdit::FreeName(const QWidget* mainWindow) const
+{
+    const QList<QWidget*> windows = mainWindow ? mainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)
+                                               : QApplication::topLevelWidgets();
+    QSet<QString> taken;
+    for (QWidget* window : windows) {
+        const auto* edit = qobject_cast<const TfrmEdit*>(window);
+        if (edit && edit != this && !edit->m_closed)
+            taken.insert(edit->objectName());
+    }
+    if (!taken.contains(DesignName))
+        return DesignName;
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("%1_%2").arg(DesignName).arg(n);
+        if (!taken.contains(name))
+            return name;
+    }
+}
+
+void TfrmEdit::LoadEditor(QsciScintilla* editor, const QString& text, int firstLine, int lastLine)
+{
+    editor->setText(text);
+    editor->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    editor->setMarginWidth(0, GutterWidth(editor->lines()));
+
+    // Duplicated lines: background by the marker, plain text colour by the indicator.
+    const int from = std::max(firstLine, 1) - 1;
+    const int to = std::min(lastLine, editor->lines()) - 1;
+    if (from > to)
+        return;
+    for (int line = from; line <= to; ++line)
+        editor->markerAdd(line, DupeMarker);
+    const long start = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(from));
+    const long end = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(to));
+    editor->SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(DupeIndicator));
+    editor->SendScintilla(QsciScintilla::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), end - start);
+}
+
+void TfrmEdit::GotoLineAndCenter(QsciScintilla* editor, int line)
+{
+    const int target = std::clamp(line, 1, std::max(editor->lines(), 1)) - 1;
+    // Asking for the line height brings the editor's metrics up to date; a
+    // window that has not been painted yet would count too many lines otherwise.
+    editor->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0UL);
+    const int first = editor->firstVisibleLine();
+    const int visible = static_cast<int>(editor->SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
+    if (target < first || target >= first + visible)
+        editor->setFirstVisibleLine(std::max(0, target - visible / 2));
+    const long position = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(target));
+    editor->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
+    editor->SendScintilla(QsciScintilla::SCI_CHOOSECARETX);
+}
+
+void TfrmEdit::GotoDupeStart()
+{
+    GotoLineAndCenter(m_seSource, FSourceFirstLine);
+    // The editor reports caret moves with its next display update; note the
+    // line now, so that a move before that update is seen as one. Following
+    // this move would put the destination where the next line puts it anyway.
+    int line = 0, index = 0;
+    m_seSource->getCursorPosition(&line, &index);
+    m_sourceCaretLine = line;
+    GotoLineAndCenter(m_seDest, FDestFirstLine);
+}
+
+void TfrmEdit::seSourceStatusChange(int line)
+{
+    if (line == m_sourceCaretLine)
+        return;
+    m_sourceCaretLine = line;
+    if (m_seSource->hasFocus())
+        GotoLineAndCenter(m_seDest, line + 1 + FDestFirstLine - FSourceFirstLine);
+}
+
+void TfrmEdit::ApplySourceWidth()
+{
+    const int rest = std::max(0, width() - m_sourceWidth - m_splitter->handleWidth());
+    m_splitter->setSizes({m_sourceWidth, rest});
+}
+
+void TfrmEdit::Splitter1Moved()
+{
+    m_sourceWidth = m_splitter->sizes().value(0);
+    m_sourceWidthRatio = width() > 0 ? static_cast<double>(m_sourceWidth) / width() : 0.0;
+}
+
+void TfrmEdit::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Only once shown: the constructor sets the ratio first.
+    if (!isVisible())
+        return;
+    m_sourceWidth = static_cast<int>(std::trunc(width() * m_sourceWidthRatio));
+    ApplySourceWidth();
+}
+
+void TfrmEdit::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ApplySourceWidth();
+}
+
+void TfrmEdit::closeEvent(QCloseEvent* event)
+{
+    m_layout.StoreForm(this, DesignName);
+    m_closed = true;
+    event->accept();
+}
+
+void TfrmEdit::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(FormTexts::frmEdit());
+    QWidget::changeEvent(event);
+}
+
+bool TfrmEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape
+            && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            close();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && (watched == m_pnlSourceTop || watched == m_lblSource)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
+            GotoDupeStart();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,430 @@
+#include "views/ResultGrid.h"
+
+#include "BlockGroups.h"
+#include "Dupelist.h"
+#include "Dupetree.h"
+#include "app/LayoutClass.h"
+#include "texts/FormTexts.h"
+#include "views/ColumnFilterPopup.h"
+#include "views/ColumnFitter.h"
+#include "views/DupeTreeView.h"
+#include "views/models/ListModel.h"
+#include "views/models/ListProxy.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// Widths the columns start with before any stored width applies.
+constexpr int DesignColumnWidths[colCount] = {80, 60, 260, 260, 72, 72, 72, 72, 60};
+
+QWidget* NewPage(const QString& name, QWidget* view)
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view);
+    return page;
+}
+
+void SetDesignWidths(QTreeView* view)
+{
+    for (int column = 0; column < colCount; ++column)
+        view->header()->resizeSection(column, DesignColumnWidths[column]);
+}
+
+QString LayoutColumnName(int n)
+{
+    return QStringLiteral("frmAnalyse.lvDupe.Columns[%1]").arg(n);
+}
+
+} // namespace
+
+TResultGrid::TResultGrid(QWidget* parent)
+    : QWidget(parent),
+      m_levels(new QTabWidget(this)),
+      m_listView(new TDupeTreeView),
+      m_masterView(new TDupeTreeView),
+      m_listModel(new TDupeListModel(this)),
+      m_listProxy(new TDupeListProxy(this)),
+      m_hierarchyModel(new TDupeHierarchyModel(this)),
+      m_hierarchyProxy(new QSortFilterProxyModel(this)),
+      m_filterPopup(nullptr)
+{
+    setObjectName(QStringLiteral("cgDupe"));
+
+    m_listProxy->SetListModel(m_listModel);
+    m_hierarchyProxy->setObjectName(QStringLiteral("cgDupeTvMainSort"));
+    m_hierarchyProxy->setSortRole(TDupeHierarchyModel::SortRole);
+    m_hierarchyProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_hierarchyProxy->setDynamicSortFilter(true);
+    m_hierarchyProxy->setSourceModel(m_hierarchyModel);
+
+    // The list: one row per pair, no tree decoration.
+    m_listView->setObjectName(QStringLiteral("cgDupeTvDupe"));
+    m_listView->setRootIsDecorated(false);
+    m_listView->setItemsExpandable(false);
+    m_listView->setModel(m_listProxy);
+    m_listView->setSortingEnabled(true);
+    m_listView->sortByColumn(-1, Qt::AscendingOrder);
+    SetDesignWidths(m_listView);
+    new TColumnFitter(m_listView);
+
+    // The hierarchy: group rows with their pairs as detail rows.
+    m_masterView->setObjectName(QStringLiteral("cgDupeTvMain"));
+    m_masterView->setModel(m_hierarchyProxy);
+    m_masterView->setSortingEnabled(true);
+    m_masterView->sortByColumn(-1, Qt::AscendingOrder);
+    m_masterView->SetDataRowTest([this](const QModelIndex& index) {
+        return TDupeHierarchyModel::IsDetail(m_hierarchyProxy->mapToSource(index));
+    });
+    SetDesignWidths(m_masterView);
+    m_masterView->header()->resizeSection(colCheckSum, DesignColumnWidths[colCheckSum] + m_masterView->indentation());
+    new TColumnFitter(m_masterView);
+
+    m_listPage = NewPage(QStringLiteral("cgDupeLevelListe"), m_listView);
+    m_hierarchyPage = NewPage(QStringLiteral("cgDupeLevelHierarchie"), m_masterView);
+    m_levels->addTab(m_listPage, QString());
+    m_levels->addTab(m_hierarchyPage, QString());
+    m_levels->setCurrentIndex(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_levels);
+
+    // Filters from the list's column headers.
+    m_filterPopup = new TColumnFilterPopup(m_listProxy, this);
+    QHeaderView* listHeader = m_listView->header();
+    listHeader->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listHeader, &QWidget::customContextMenuRequested, this, [this, listHeader](const QPoint& pos) {
+        const int column = listHeader->logicalIndexAt(pos);
+        if (column >= 0)
+            m_filterPopup->Open(column, listHeader->mapToGlobal(pos));
+    });
+
+    for (TDupeTreeView* view : {m_listView, m_masterView}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& pos) { ShowMenu(view, pos); });
+        connect(view, &TDupeTreeView::DataCellDoubleClicked, this,
+                [this, view](const QModelIndex& index) { Compare(view, index); });
+        connect(view, &TDupeTreeView::DataCellCtrlClicked, this,
+                [this, view](const QModelIndex& index) { Synchronise(view, index); });
+        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, view](const QModelIndex& current) { FocusedRowChanged(view, current); });
+    }
+    connect(m_masterView, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        const QModelIndex source = m_hierarchyProxy->mapToSource(index);
+        if (source.isValid() && !TDupeHierarchyModel::IsDetail(source))
+            m_hierarchyModel->FillDetail(source.row());
+    });
+
+    BuildMenus();
+    Retranslate();
+}
+
+void TResultGrid::BuildMenus()
+{
+    const auto newAction = [this](QMenu* menu, const char* name, void (TResultGrid::*slot)()) {
+        auto* action = new QAction(menu);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, slot);
+        menu->addAction(action);
+        return action;
+    };
+
+    m_pmuList = new QMenu(this);
+    m_pmuList->setObjectName(QStringLiteral("pmuList"));
+    m_meShowDupes = newAction(m_pmuList, "meShowDupes", &TResultGrid::meShowDupesClick);
+    m_meSynch = newAction(m_pmuList, "meSynch", &TResultGrid::meSynchClick);
+    m_pmuList->addSeparator()->setObjectName(QStringLiteral("N1"));
+    m_meExportnachExcel = new QAction(m_pmuList);
+    m_meExportnachExcel->setObjectName(QStringLiteral("meExportnachExcel"));
+    connect(m_meExportnachExcel, &QAction::triggered, this, &TResultGrid::ExportRequested);
+    m_pmuList->addAction(m_meExportnachExcel);
+    m_pmuList->setDefaultAction(m_meShowDupes);
+
+    m_pmuTreeMain = new QMenu(this);
+    m_pmuTreeMain->setObjectName(QStringLiteral("pmuTreeMain"));
+    m_meTreeExpand = newAction(m_pmuTreeMain, "meTreeExpand", &TResultGrid::meTreeExpandClick);
+    m_meTreeCollapse = newAction(m_pmuTreeMain, "meTreeCollapse", &TResultGrid::meTreeCollapseClick);
+
+    m_pmuTreeSub = new QMenu(this);
+    m_pmuTreeSub->setObjectName(QStringLiteral("pmuTreeSub"));
+    m_meShowDupeSub = newAction(m_pmuTreeSub, "meShowDupeSub", &TResultGrid::meShowDupesClick);
+    m_meShowList = newAction(m_pmuTreeSub, "meShowList", &TResultGrid::meSynchClick);
+    m_pmuTreeSub->setDefaultAction(m_meShowDupeSub);
+}
+
+void TResultGrid::Retranslate()
+{
+    m_levels->setTabText(m_levels->indexOf(m_listPage), FormTexts::cgDupeLevelListe());
+    m_levels->setTabText(m_levels->indexOf(m_hierarchyPage), FormTexts::cgDupeLevelHierarchie());
+    m_meShowDupes->setText(FormTexts::meShowDupes());
+    m_meSynch->setText(FormTexts::meSynch());
+    m_meExportnachExcel->setText(FormTexts::meExportnachExcel());
+    m_meTreeExpand->setText(FormTexts::meTreeExpand());
+    m_meTreeCollapse->setText(FormTexts::meTreeCollapse());
+    m_meShowDupeSub->setText(FormTexts::meShowDupeSub());
+    m_meShowList->setText(FormTexts::meShowList());
+    m_listModel->RetranslateHeaders();
+    m_hierarchyModel->RetranslateHeaders();
+}
+
+void TResultGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TResultGrid::SetupGridViews(TLayout& layout)
+{
+    for (int n = 0; n <= colLaenge - colQuelle; ++n) {
+        const TLayoutElement* element = layout.FindElement(LayoutColumnName(n));
+        if (!element || element->Width < 0)
+            continue;
+        // The detail rows of the hierarchy take the list's widths as well.
+        m_listView->header()->resizeSection(colQuelle + n, element->Width);
+        m_masterView->header()->resizeSection(colQuelle + n, element->Width);
+    }
+}
+
+QList<int> TResultGrid::ListColumnWidths() const
+{
+    QList<int> widths;
+    for (int column = colQuelle; column <= colLaenge; ++column)
+        widths.append(m_listView->header()->sectionSize(column));
+    return widths;
+}
+
+void TResultGrid::ClearGrid()
+{
+    m_hierarchyModel->Clear();
+    m_listModel->Clear();
+    m_listView->sortByColumn(-1, Qt::AscendingOrder);
+    m_masterView->sortByColumn(-1, Qt::AscendingOrder);
+}
+
+void TResultGrid::FillGrid(tw::TDupeList& list, const std::function<void(int row)>& progress)
+{
+    // Block checksums and groups first: a file that cannot be read ends
+    // the fill before any row changes.
+    tw::TDupeTree tree;
+    tw::ComputeBlockGroups(list, tree);
+
+    QList<TDupeRow> rows;
+    QList<TDupeHierarchyModel::TGroup> groups;
+    // One shared string per file name.
+    std::unordered_map<std::string, QString> names;
+    const auto name = [&names](const std::string& fileName) -> const QString& {
+        auto found = names.find(fileName);
+        if (found == names.end())
+            found = names.emplace(fileName, QFile::decodeName(QByteArray::fromStdString(fileName))).first;
+        return found->second;
+    };
+    try {
+        const int count = list.Count();
+        rows.reserve(count);
+        for (int j = 0; j < count; ++j) {
+            const tw::TDupeListEntry& entry = list.Entry(j);
+            TDupeRow row;
+            row.CheckSum = QString::fromLatin1(tw::CheckSumText(entry.CheckSum));
+            row.Anzahl = tree.Nodes(tree.IndexOf(entry.CheckSum)).Count();
+            row.Quelle = name(entry.Source.FileName);
+            row.Ziel = name(entry.Dest.FileName);
+            row.QuelleVon = entry.Source.FirstLine;
+            row.QuelleBis = entry.Source.LastLine;
+            row.ZielVon = entry.Dest.FirstLine;
+            row.ZielBis = entry.Dest.LastLine;
+            row.Laenge = entry.Source.LastLine - entry.Source.FirstLine + 1;
+            rows.append(std::move(row));
+            if (progress)
+                progress(j);
+        }
+        groups.reserve(tree.Count());
+        for (int k = 0; k < tree.Count(); ++k) {
+            const tw::TDupeNode& node = tree.Nodes(k);
+            groups.append({QString::fromLatin1(tw::CheckSumText(node.CheckSum)), node.Count(), node.LineCount()});
+        }
+    } catch (...) {
+        // An error while the rows are added ends the filling; what was
+        // added so far is shown.
+    }
+
+    m_listModel->SetRows(std::move(rows));
+    m_hierarchyModel->SetGroups(std::move(groups), m_listModel);
+    m_listView->sortByColumn(colLaenge, Qt::DescendingOrder);
+    m_masterView->sortByColumn(colLaenge, Qt::DescendingOrder);
+}
+
+QTreeView* TResultGrid::ListView() const
+{
+    return m_listView;
+}
+
+QTreeView* TResultGrid::MasterView() const
+{
+    return m_masterView;
+}
+
+QTreeView* TResultGrid::ActiveView() const
+{
+    return m_levels->currentWidget() == m_hierarchyPage ? static_cast<QTreeView*>(m_masterView)
+                                                        : static_cast<QTreeView*>(m_listView);
+}
+
+void TResultGrid::ShowList()
+{
+    m_levels->setCurrentWidget(m_listPage);
+}
+
+void TResultGrid::ShowHierarchy()
+{
+    m_levels->setCurrentWidget(m_hierarchyPage);
+}
+
+const TDupeRow* TResultGrid::PairAt(const QTreeView* view, const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    if (view == m_listView && index.model() == m_listProxy) {
+        const QModelIndex source = m_listProxy->mapToSource(index);
+        return source.isValid() ? &m_listModel->Row(source.row()) : nullptr;
+    }
+    if (view == m_masterView && index.model() == m_hierarchyProxy) {
+        const QModelIndex source = m_hierarchyProxy->mapToSource(index);
+        return TDupeHierarchyModel::IsDetail(source) ? &m_hierarchyModel->DetailRow(source) : nullptr;
+    }
+    return nullptr;
+}
+
+QMenu* TResultGrid::MenuAt(const QTreeView* view, const QPoint& viewportPos) const
+{
+    const QModelIndex index = view->indexAt(viewportPos);
+    if (!index.isValid())
+        return nullptr;
+    if (view == m_listView)
+        return m_pmuList;
+    if (view != m_masterView)
+        return nullptr;
+    if (PairAt(view, index))
+        return m_pmuTreeSub;
+    // A group row: its first column, which holds the expand button.
+    return view->columnAt(viewportPos.x()) == colCheckSum ? m_pmuTreeMain : nullptr;
+}
+
+void TResultGrid::ShowMenu(TDupeTreeView* view, const QPoint& viewportPos)
+{
+    QMenu* menu = MenuAt(view, viewportPos);
+    if (!menu)
+        return;
+    const QModelIndex index = view->indexAt(viewportPos);
+    if (view->currentIndex() != index)
+        view->setCurrentIndex(index);
+    menu->popup(view->viewport()->mapToGlobal(viewportPos));
+}
+
+void TResultGrid::FocusedRowChanged(const QTreeView* view, const QModelIndex& current)
+{
+    if (const TDupeRow* pair = PairAt(view, current))
+        emit PreviewRequested(pair->Quelle, pair->QuelleVon, pair->QuelleBis);
+}
+
+void TResultGrid::Compare(const QTreeView* view, const QModelIndex& index)
+{
+    if (const TDupeRow* pair = PairAt(view, index))
+        emit CompareRequested(pair->Quelle, pair->Ziel, pair->QuelleVon, pair->ZielVon, pair->QuelleBis,
+                              pair->ZielBis);
+}
+
+void TResultGrid::Synchronise(const QTreeView* view, const QModelIndex& index)
+{
+    const TDupeRow* pair = PairAt(view, index);
+    if (!pair)
+        return;
+    const TDupeRow copy = *pair; // the models change below
+    if (view == m_listView)
+        SynchroniseToHierarchy(copy, index.column());
+    else
+        SynchroniseToList(copy, index.column());
+}
+
+void TResultGrid::SynchroniseToHierarchy(const TDupeRow& pair, int column)
+{
+    const int group = m_hierarchyModel->FindGroup(pair.CheckSum);
+    if (group < 0)
+        return;
+    const QModelIndex groupSource = m_hierarchyModel->index(group, colCheckSum);
+    const QModelIndex groupIndex = m_hierarchyProxy->mapFromSource(groupSource);
+    if (!groupIndex.isValid())
+        return;
+    ShowHierarchy();
+    m_masterView->setCurrentIndex(groupIndex);
+    m_masterView->scrollTo(groupIndex);
+    m_masterView->setFocus(Qt::OtherFocusReason);
+
+    m_hierarchyModel->FillDetail(group);
+    m_masterView->expand(groupIndex);
+    const int detail = m_hierarchyModel->FindDetail(group, pair.QuelleVon);
+    if (detail < 0)
+        return;
+    const QModelIndex detailIndex = m_hierarchyProxy->mapFromSource(
+        m_hierarchyModel->index(detail, std::max(column, int(colQuelle)), groupSource));
+    m_masterView->setCurrentIndex(detailIndex);
+    m_masterView->scrollTo(detailIndex);
+}
+
+void TResultGrid::SynchroniseToList(const TDupeRow& pair, int column)
+{
+    const int row = m_listModel->FindRecord(pair.CheckSum, pair.QuelleVon);
+    if (row < 0)
+        return;
+    const QModelIndex source = m_listModel->index(row, column);
+    QModelIndex index = m_listProxy->mapFromSource(source);
+    if (!index.isValid()) {
+        // Hidden by a column filter: show all rows again so that it can be focused.
+        m_listProxy->ClearColumnFilters();
+        index = m_listProxy->mapFromSource(source);
+    }
+    ShowList();
+    m_listView->setCurrentIndex(index);
+    m_listView->scrollTo(index);
+    m_listView->setFocus(Qt::OtherFocusReason);
+}
+
+void TResultGrid::meShowDupesClick()
+{
+    const QTreeView* view = ActiveView();
+    Compare(view, view->currentIndex());
+}
+
+void TResultGrid::meSynchClick()
+{
+    const QTreeView* view = ActiveView();
+    Synchronise(view, view->currentIndex());
+}
+
+void TResultGrid::meTreeExpandClick()
+{
+    for (int group = 0; group < m_hierarchyModel->GroupCount(); ++group)
+        m_hierarchyModel->FillDetail(group);
+    // Details have no children of their own, so this expands the groups only.
+    m_masterView->expandAll();
+}
+
+void TResultGrid::meTreeCollapseClick()
+{
+    m_masterView->collapseAll();
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The result grid "cgDupe": the flat list of duplicate pairs and the
+// hierarchy of their groups, on two tabs, with the navigation between them.
+//
+//   grid->SetupGridViews(layout);               // once, after the layout is loaded
+//   grid->ClearGrid();
+//   grid->FillGrid(list, [&](int row) { ... }); // after every run with pairs
+//
+// Tabs: "Liste" (page cgDupeLevelListe, view cgDupeTvDupe) and
+// "Hierarchisch" (page cgDupeLevelHierarchie, view cgDupeTvMain). Both
+// views use the nine list columns; in the hierarchy a group row fills "#",
+// "Anzahl" and "Länge", its detail rows (one per pair of the group, filled
+// on the first expansion) fill "Quelle" to "Länge".
+//
+// What the grid does with the rows:
+// - the focused pair (list row or detail row) changes: PreviewRequested
+//   with its "Quelle", "Quelle von" and "Quelle bis";
+// - plain left double click on a pair: CompareRequested with its six
+//   values; a double click with a modifier key does nothing;
+// - Ctrl-click on a list row: the "Hierarchisch" tab with the row's group
+//   expanded and the detail row with the same "Quelle von" focused;
+//   Ctrl-click on a detail row: the "Liste" tab with the first list row
+//   (in fill order) with the same "#" and "Quelle von" focused;
+// - popup menus: pmuList on a list row, pmuTreeMain on the first column of
+//   a group row (its expand button and its "#" cell), pmuTreeSub on a
+//   detail row;
+// - a right click on a list column header opens that column's filter.
+
+#include "views/models/HierarchyModel.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QSortFilterProxyModel;
+class QTabWidget;
+class QTreeView;
+class TColumnFilterPopup;
+class TDupeListModel;
+class TDupeListProxy;
+class TDupeTreeView;
+class TLayout;
+
+namespace tw {
+class TDupeList;
+}
+
+class TResultGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TResultGrid(QWidget* parent = nullptr);
+
+    // Applies the stored widths of the list columns "Quelle" to "Länge"
+    // (layout elements "frmAnalyse.lvDupe.Columns[0]" to "[6]", when their
+    // Width is 0 or more) to the list and to the same columns of the
+    // hierarchy.
+    void SetupGridViews(TLayout& layout);
+    // The current widths of the list columns "Quelle" to "Länge".
+    QList<int> ListColumnWidths() const;
+
+    // Empties both views; neither is sorted afterwards.
+    void ClearGrid();
+    // Computes the block checksums and groups of `list` from the files on
+    // disk (a tw::TFileError leaves before any row is added), fills the
+    // list, calling `progress` with every row index, then the groups, and
+    // sorts both views by "Länge", longest first. An error while the rows
+    // are added ends the filling; the rows added so far are shown.
+    void FillGrid(tw::TDupeList& list, const std::function<void(int row)>& progress);
+
+    QTreeView* ListView() const;
+    QTreeView* MasterView() const;
+    // The view of the tab in front.
+    QTreeView* ActiveView() const;
+    void ShowList();
+    void ShowHierarchy();
+
+    TDupeListModel* ListModel() const { return m_listModel; }
+    TDupeListProxy* ListProxy() const { return m_listProxy; }
+    TDupeHierarchyModel* HierarchyModel() const { return m_hierarchyModel; }
+    QSortFilterProxyModel* HierarchyProxy() const { return m_hierarchyProxy; }
+    QTabWidget* Levels() const { return m_levels; }
+
+    // The popup menu a right click at `viewportPos` of `view` opens, or
+    // nullptr where there is none.
+    QMenu* MenuAt(const QTreeView* view, const QPoint& viewportPos) const;
+    // The filter popup of the list's column headers.
+    TColumnFilterPopup* FilterPopup() const { return m_filterPopup; }
+
+    // The values of the pair shown at `index` of `view` (a list row or a
+    // detail row), or nullptr for any other row.
+    const TDupeRow* PairAt(const QTreeView* view, const QModelIndex& index) const;
+
+signals:
+    void PreviewRequested(const QString& fileName, int firstLine, int lastLine);
+    void CompareRequested(const QString& source, const QString& dest, int sourceFirst, int destFirst,
+                          int sourceLast, int destLast);
+    void ExportRequested();
+
+public slots:
+    // "Duplikate anzeigen": the comparison of the focused pair of the view in front.
+    void meShowDupesClick();
+    // "Hierarchie anzeigen" / "Liste anzeigen": the jump from the focused
+    // pair of the view in front.
+    void meSynchClick();
+    // "Aufklappen": expands every group, first to last.
+    void meTreeExpandClick();
+    // "Zuklappen": collapses every group, last to first.
+    void meTreeCollapseClick();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void Retranslate();
+    void ShowMenu(TDupeTreeView* view, const QPoint& viewportPos);
+    void FocusedRowChanged(const QTreeView* view, const QModelIndex& current);
+    void Compare(const QTreeView* view, const QModelIndex& index);
+    void Synchronise(const QTreeView* view, const QModelIndex& index);
+    void SynchroniseToHierarchy(const TDupeRow& pair, int column);
+    void SynchroniseToList(const TDupeRow& pair, int column);
+
+    QTabWidget* m_levels;
+    QWidget* m_listPage;
+    QWidget* m_hierarchyPage;
+    TDupeTreeView* m_listView;
+    TDupeTreeView* m_masterView;
+    TDupeListModel* m_listModel;
+    TDupeListProxy* m_listProxy;
+    TDupeHierarchyModel* m_hierarchyModel;
+    QSortFilterProxyModel* m_hierarchyProxy;
+    TColumnFilterPopup* m_filterPopup;
+
+    QMenu* m_pmuList = nullptr;
+    QAction* m_meShowDupes = nullptr;
+    QAction* m_meSynch = nullptr;
+    QAction* m_meExportnachExcel = nullptr;
+    QMenu* m_pmuTreeMain = nullptr;
+    QAction* m_meTreeExpand = nullptr;
+    QAction* m_meTreeCollapse = nullptr;
+    QMenu* m_pmuTreeSub = nullptr;
+    QAction* m_meShowDupeSub = nullptr;
+    QAction* m_meShowList = nullptr;
+};

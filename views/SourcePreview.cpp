@@ -1,0 +1,118 @@
+#include "views/SourcePreview.h"
+
+#include "TextFile.h"
+#include "views/EditorStyle.h"
+#include "views/SourceText.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int NumberMargin = 0;
+
+// Holds the pane's repaints until the end of a change, also when it fails.
+class TBatch {
+public:
+    explicit TBatch(QWidget* widget) : m_widget(widget) { m_widget->setUpdatesEnabled(false); }
+    ~TBatch() { m_widget->setUpdatesEnabled(true); }
+    TBatch(const TBatch&) = delete;
+    TBatch& operator=(const TBatch&) = delete;
+
+private:
+    QWidget* m_widget;
+};
+
+} // namespace
+
+TSourcePreview::TSourcePreview(QWidget* parent)
+    : QWidget(parent), m_title(new QWidget(this)), m_fileName(new QLabel(m_title)), m_memo(new QsciScintilla(this))
+{
+    setObjectName(QStringLiteral("pnlMemo"));
+    m_title->setObjectName(QStringLiteral("pnlMemoTitle"));
+    m_title->setFixedHeight(17);
+    m_fileName->setObjectName(QStringLiteral("lblMemoFileName"));
+    m_fileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* titleLayout = new QHBoxLayout(m_title);
+    titleLayout->setContentsMargins(3, 0, 3, 0);
+    titleLayout->addWidget(m_fileName);
+
+    m_memo->setObjectName(QStringLiteral("memoresult"));
+    SetupReadOnlyEditor(m_memo);
+    // Numbers are texts of their own: the pane starts at the block's first line.
+    m_memo->setMarginType(NumberMargin, QsciScintilla::TextMarginRightJustified);
+    m_memo->setMarginWidth(NumberMargin, 0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_title);
+    layout->addWidget(m_memo, 1);
+}
+
+void TSourcePreview::ClearPane()
+{
+    m_memo->clear();
+    m_memo->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    m_memo->clearMarginText();
+    m_memo->setMarginWidth(NumberMargin, 0);
+}
+
+void TSourcePreview::ShowPreview(const QString& fileName, int firstLine, int lastLine)
+{
+    m_fileName->setText(fileName);
+    TBatch batch(m_memo);
+    ClearPane();
+
+    std::vector<std::string> lines;
+    tw::ReadLineRange(lines, NativeFileName(fileName), firstLine, lastLine);
+    if (lines.empty())
+        return;
+
+    m_memo->setText(SourceLinesText(lines));
+    m_memo->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    const int count = static_cast<int>(lines.size());
+    for (int line = 0; line < count; ++line)
+        m_memo->setMarginText(line, QString::number(firstLine + line), QsciScintilla::STYLE_LINENUMBER);
+    m_memo->setMarginWidth(NumberMargin, GutterWidth(firstLine + count - 1));
+    m_memo->setCursorPosition(0, 0);
+    m_memo->setFirstVisibleLine(0);
+}
+
+void TSourcePreview::ClearPreview()
+{
+    TBatch batch(m_memo);
+    ClearPane();
+}
+
+QString TSourcePreview::PreviewText() const
+{
+    return m_memo->text();
+}
+
+QString TSourcePreview::FileNameText() const
+{
+    return m_fileName->text();
+}
+
+bool TSourcePreview::LineNumbersVisible() const
+{
+    return m_memo->marginWidth(NumberMargin) > 0;
+}
+
+QString TSourcePreview::LineNumberText(int line) const
+{
+    const long length = m_memo->SendScintilla(QsciScintilla::SCI_MARGINGETTEXT, static_cast<unsigned long>(line),
+                                              static_cast<void*>(nullptr));
+    if (length <= 0)
+        return {};
+    QByteArray text(length + 1, '\0');
+    m_memo->SendScintilla(QsciScintilla::SCI_MARGINGETTEXT, static_cast<unsigned long>(line),
+                          static_cast<void*>(text.data()));
+    return QString::fromUtf8(text.constData());
+}

@@ -1,0 +1,53 @@
+#pragma once
+// One row of the result list: the nine values of one duplicate pair.
+//
+// The list and every detail row of the hierarchy hold their own copy; the
+// search result is discarded after the grid has been filled.
+
+#include <QString>
+#include <QVariant>
+
+// Columns of the list, in item order. The hierarchy uses the same
+// positions (its group rows fill "#", "Anzahl" and "Länge").
+enum TDupeColumn : int {
+    colCheckSum = 0, // "#": block checksum as 8 upper-case hexadecimal digits
+    colAnzahl,       // occurrences in the pair's group
+    colQuelle,       // file name of the source side
+    colZiel,         // file name of the destination side
+    colQuelleVon,    // first line of the source side
+    colQuelleBis,    // last line of the source side
+    colZielVon,      // first line of the destination side
+    colZielBis,      // last line of the destination side
+    colLaenge,       // line count of the source side
+    colCount
+};
+
+struct TDupeRow {
+    QString CheckSum;
+    int Anzahl = 0;
+    QString Quelle;
+    QString Ziel;
+    int QuelleVon = 0;
+    int QuelleBis = 0;
+    int ZielVon = 0;
+    int ZielBis = 0;
+    int Laenge = 0;
+
+    // True for "Anzahl" and "Quelle von" to "Länge".
+    static bool IsIntegerColumn(int column);
+    // The integer of an integer column; `column` must be one.
+    int Integer(int column) const;
+    // The text of a text column; `column` must be one.
+    const QString& Text(int column) const;
+    // What the grid shows in a column.
+    QString DisplayText(int column) const;
+    // The value sorted by: an int for integer columns, else the text.
+    QVariant SortValue(int column) const;
+};
+
+// Integers show without decimals and, as the display format "0;0" has no
+// sign in its negative section, without a minus sign.
+QString IntegerText(int value);
+
+// The caption of a list column in the current language.
+QString ListColumnCaption(int column);

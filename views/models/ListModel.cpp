@@ -1,0 +1,87 @@
+#include "views/models/ListModel.h"
+
+TDupeListModel::TDupeListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TDupeListModel::SetRows(QList<TDupeRow> rows)
+{
+    QHash<QString, QList<int>> byCheckSum;
+    byCheckSum.reserve(rows.size());
+    for (int row = 0; row < rows.size(); ++row)
+        byCheckSum[rows[row].CheckSum].append(row);
+
+    beginResetModel();
+    m_rows.swap(rows);
+    m_rowsByCheckSum.swap(byCheckSum);
+    endResetModel();
+}
+
+void TDupeListModel::Clear()
+{
+    SetRows({});
+}
+
+const QList<int>& TDupeListModel::RowsWithCheckSum(const QString& checkSum) const
+{
+    static const QList<int> none;
+    const auto found = m_rowsByCheckSum.constFind(checkSum);
+    return found == m_rowsByCheckSum.cend() ? none : *found;
+}
+
+int TDupeListModel::FindRecord(const QString& checkSum, int quelleVon) const
+{
+    for (int row : RowsWithCheckSum(checkSum)) {
+        if (m_rows[row].QuelleVon == quelleVon)
+            return row;
+    }
+    return -1;
+}
+
+void TDupeListModel::RetranslateHeaders()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, colCount - 1);
+}
+
+int TDupeListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : RowCount();
+}
+
+int TDupeListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : colCount;
+}
+
+QVariant TDupeListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const TDupeRow& row = m_rows[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.DisplayText(index.column());
+    case SortRole:
+        return row.SortValue(index.column());
+    case Qt::TextAlignmentRole:
+        if (TDupeRow::IsIntegerColumn(index.column()))
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TDupeListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= colCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return ListColumnCaption(section);
+    return {};
+}
+
+Qt::ItemFlags TDupeListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}

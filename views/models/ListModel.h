@@ -1,0 +1,51 @@
+#pragma once
+// The rows of the result list: one row per duplicate pair, nine columns
+// (see TDupeColumn), read-only.
+//
+// Rows keep the order in which SetRows() received them ("record order");
+// sorting and filtering belong to a proxy in front of the model. The model
+// also answers which rows carry a given "#", in record order, through an
+// index built when the rows are set.
+
+#include "views/models/DupeRow.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+
+class TDupeListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // Integer columns give an int, text columns their text.
+    static constexpr int SortRole = Qt::UserRole + 1;
+
+    explicit TDupeListModel(QObject* parent = nullptr);
+
+    // Replaces all rows in one reset.
+    void SetRows(QList<TDupeRow> rows);
+    // Removes all rows.
+    void Clear();
+
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    // `row` is not checked.
+    const TDupeRow& Row(int row) const { return m_rows[row]; }
+
+    // The rows whose "#" is `checkSum`, in record order (empty when none).
+    const QList<int>& RowsWithCheckSum(const QString& checkSum) const;
+    // The first row in record order with this "#" and "Quelle von", or -1.
+    int FindRecord(const QString& checkSum, int quelleVon) const;
+
+    // Tells the views that the captions changed (after a language switch).
+    void RetranslateHeaders();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QList<TDupeRow> m_rows;
+    QHash<QString, QList<int>> m_rowsByCheckSum;
+};

@@ -1,0 +1,100 @@
+#include "views/models/ListProxy.h"
+
+#include "views/models/ListModel.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// A small funnel, the mark of a filtered column.
+QIcon FilterIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 128));
+        const QPointF funnel[] = {{0.5, 1.5}, {11.5, 1.5}, {7.0, 6.5}, {7.0, 11.0}, {5.0, 10.0}, {5.0, 6.5}};
+        painter.drawPolygon(funnel, 6);
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
+} // namespace
+
+TDupeListProxy::TDupeListProxy(QObject* parent) : QSortFilterProxyModel(parent)
+{
+    setSortRole(TDupeListModel::SortRole);
+    setDynamicSortFilter(true);
+}
+
+void TDupeListProxy::SetListModel(TDupeListModel* model)
+{
+    m_list = model;
+    setSourceModel(model);
+}
+
+void TDupeListProxy::SetColumnFilter(int column, const QString& text)
+{
+    if (column < 0 || column >= colCount || ColumnFilter(column) == text)
+        return;
+    if (text.isEmpty())
+        m_filters.remove(column);
+    else
+        m_filters.insert(column, text);
+    invalidateFilter();
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void TDupeListProxy::ClearColumnFilters()
+{
+    if (m_filters.isEmpty())
+        return;
+    m_filters.clear();
+    invalidateFilter();
+    emit headerDataChanged(Qt::Horizontal, 0, colCount - 1);
+}
+
+QVariant TDupeListProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && m_filters.contains(section)) {
+        if (role == Qt::DecorationRole)
+            return FilterIcon();
+        if (role == Qt::FontRole) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+    }
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+bool TDupeListProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (m_filters.isEmpty() || !m_list || sourceParent.isValid())
+        return true;
+    const TDupeRow& row = m_list->Row(sourceRow);
+    for (auto filter = m_filters.cbegin(); filter != m_filters.cend(); ++filter) {
+        if (!row.DisplayText(filter.key()).contains(filter.value(), Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+bool TDupeListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    if (!m_list)
+        return QSortFilterProxyModel::lessThan(left, right);
+    const int column = left.column();
+    const TDupeRow& a = m_list->Row(left.row());
+    const TDupeRow& b = m_list->Row(right.row());
+    if (TDupeRow::IsIntegerColumn(column))
+        return a.Integer(column) < b.Integer(column);
+    return QString::compare(a.Text(column), b.Text(column), Qt::CaseInsensitive) < 0;
+}

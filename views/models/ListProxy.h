@@ -1,0 +1,39 @@
+#pragma once
+// Sorting and per-column filters in front of a TDupeListModel.
+//
+// Integer columns sort by value, text columns by text without regard to
+// letter case; rows that compare equal keep their record order. A column
+// filter keeps the rows whose text in that column contains the filter text,
+// ignoring letter case; all column filters must match. Filtered columns
+// carry a mark in the header (bold caption and a small funnel icon).
+
+#include <QMap>
+#include <QSortFilterProxyModel>
+
+class TDupeListModel;
+
+class TDupeListProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit TDupeListProxy(QObject* parent = nullptr);
+
+    void SetListModel(TDupeListModel* model);
+    TDupeListModel* ListModel() const { return m_list; }
+
+    // An empty text removes the column's filter.
+    void SetColumnFilter(int column, const QString& text);
+    QString ColumnFilter(int column) const { return m_filters.value(column); }
+    bool HasColumnFilters() const { return !m_filters.isEmpty(); }
+    void ClearColumnFilters();
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    TDupeListModel* m_list = nullptr;
+    QMap<int, QString> m_filters;
+};
