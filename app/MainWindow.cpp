@@ -207,7 +207,11 @@ void TfrmAnalyse::FormCreate(const QStringList& arguments)
     RestorePreviewHeight();
 
     Localizer().Initialise();
-    ApplyCommandLineLanguage(Localizer(), arguments, this);
+    if (ApplyCommandLineLanguage(Localizer(), arguments, this)) {
+        // Qt posts the change to every widget; the window is to come up in English already.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        RetranslateUi();
+    }
 
     cgDupe_->SetupGridViews(layout_);
     LoadSettings();

@@ -123,7 +123,6 @@ private slots:
     {
         QTemporaryDir src;
         WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
-        WriteFile(src.filePath(QStringLiteral("sub/b.pas")), QString());
         QDir(src.path()).mkdir(QStringLiteral("sub"));
         WriteFile(src.filePath(QStringLiteral("sub/b.pas")), Block(QStringLiteral("x")));
         TFakeMessageBoxes boxes;

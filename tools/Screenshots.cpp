@@ -1,0 +1,64 @@
+// Takes the README's screenshots: the main window after a search and one comparison
+// window. Run it on a real display or under Xvfb: tools/screenshots.sh.
+#include "app/MainWindow.h"
+#include "app/PathBox.h"
+#include "app/SettingsFile.h"
+#include "app/TwinwatchApplication.h"
+#include "views/Edit.h"
+#include "views/ResultGrid.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    TTwinwatchApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: twinwatch-screenshots FOLDER OUTPUT-FOLDER [/EN]\n");
+        return 2;
+    }
+    QTemporaryDir settings;
+    SetSettingsFileNameForTesting(settings.filePath(QStringLiteral("twinwatch.ini")));
+
+    TfrmAnalyse window({args[0], args.value(3)});
+    window.resize(1100, 720);
+    window.move(20, 20);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.PathBox()->SetValue(args[1]);
+    window.RecurseBox()->setChecked(true);
+    window.btnStartClick();
+
+    QTreeView* list = window.Grid()->ListView();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 2));
+    QTest::qWait(300);
+    const QString output = args[2];
+    QDir().mkpath(output);
+    if (!window.grab().save(output + QStringLiteral("/main-window.png")))
+        return 1;
+
+    const QModelIndex first = list->model()->index(0, 0);
+    auto value = [&](int column) { return list->model()->index(first.row(), column).data(); };
+    window.ShowComparison(value(2).toString(), value(3).toString(), value(4).toInt(), value(6).toInt(),
+                          value(5).toInt(), value(7).toInt());
+    const auto editors = window.findChildren<TfrmEdit*>();
+    if (editors.isEmpty())
+        return 1;
+    TfrmEdit* edit = editors.first();
+    edit->resize(1100, 620);
+    if (!QTest::qWaitForWindowExposed(edit))
+        std::fprintf(stderr, "the comparison window was not reported as shown\n");
+    QTest::qWait(300);
+    if (!edit->grab().save(output + QStringLiteral("/comparison-window.png")))
+        return 1;
+    return 0;
+}
