@@ -23,7 +23,7 @@ std::vector<int> VisibleSections(const QHeaderView* header)
 
 } // namespace
 
-TColumnFitter::TColumnFitter(QTreeView* view) : QObject(view), m_view(view)
+TColumnFitter::TColumnFitter(QTreeView* view) : QObject(view), m_view(view), m_viewport(view->viewport())
 {
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);
@@ -64,7 +64,7 @@ void TColumnFitter::Fit()
 
 bool TColumnFitter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         Fit();
     return QObject::eventFilter(watched, event);
 }

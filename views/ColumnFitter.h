@@ -29,5 +29,7 @@ private:
     void SectionResized(int logicalIndex, int oldSize, int newSize);
 
     QTreeView* m_view;
+    // Kept apart from the view: events still reach the filter while the view is destroyed.
+    QObject* m_viewport;
     bool m_adjusting = false;
 };
