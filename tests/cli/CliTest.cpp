@@ -142,4 +142,19 @@ TEST(Cli, CsvAndJsonReports)
         + Quote(jsonFile);
     EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(jsonFile);
     (void)a;
+
+    // The spreadsheet holds the same table as the csv report, read back by xlrd.
+    const auto xlsFile = scratch.str() + "/report.xls";
+    Result xls = RunCli(scratch, {"-q", "-f", "xls", "-o", xlsFile, src.str()});
+    ASSERT_EQ(xls.exitCode, 0) << xls.err;
+    const std::string compare = "/usr/bin/python3 -c \"import xlrd, csv, sys; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
+                                "rows = [[s.cell_value(r, c) for c in range(s.ncols)] for r in range(s.nrows)]; "
+                                "table = list(csv.reader(open(sys.argv[2], newline='', encoding='utf-8'))); "
+                                "assert rows == table, (rows, table)\" "
+        + Quote(xlsFile) + " " + Quote(csvFile);
+    EXPECT_EQ(std::system(compare.c_str()), 0);
+
+    Result noTarget = RunCli(scratch, {"-f", "xls", src.str()});
+    EXPECT_EQ(noTarget.exitCode, 2);
+    EXPECT_NE(noTarget.err.find("--format xls needs --output FILE"), std::string::npos) << noTarget.err;
 }

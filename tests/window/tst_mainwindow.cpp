@@ -4,10 +4,13 @@
 #include "app/PathBox.h"
 #include "app/SettingsFile.h"
 #include "views/ResultGrid.h"
+#include "views/export/ExportGrid.h"
+#include "views/models/ListProxy.h"
 
 #include "texts/Localizer.h"
 
 #include "FakeMessageBoxes.h"
+#include "XlsReadBack.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -293,6 +296,71 @@ private slots:
         QCOMPARE(again.size(), QSize(700, 560));
         QCOMPARE(again.Layout().FindElement(QStringLiteral("frmAnalyse.lvDupe.Columns[0]"))->Width,
                  ini.section(QStringLiteral("frmAnalyse.lvDupe.Columns[0].Width="), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toInt());
+    }
+
+    void exportWritesTheListAsShown()
+    {
+        // Non-ASCII names, a sort by "Quelle" and a filter on "Ziel": the sheet is the list as shown.
+        QTemporaryDir src;
+        const QString names[] = {QStringLiteral("Größe.pas"), QStringLiteral("ärger.pas"), QStringLiteral("日本.pas"),
+                                 QStringLiteral("zeta.pas")};
+        for (const QString& name : names)
+            WriteFile(src.filePath(name), Block(QStringLiteral("x")));
+        WriteFile(src.filePath(QStringLiteral("other1.pas")), Block(QStringLiteral("y"), 6));
+        WriteFile(src.filePath(QStringLiteral("other2.pas")), Block(QStringLiteral("y"), 6));
+        TFakeMessageBoxes boxes;
+        boxes.ConfirmAnswer = false;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.PathBox()->SetValue(src.path());
+        window.btnStartClick();
+        QTreeView* list = window.Grid()->ListView();
+        QCOMPARE(list->model()->rowCount(), 4);
+        list->sortByColumn(2, Qt::DescendingOrder);
+        window.Grid()->ListProxy()->SetColumnFilter(3, QStringLiteral("PAS"));
+        window.Grid()->ListProxy()->SetColumnFilter(2, QStringLiteral("e"));
+
+        QStringList header;
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            header.append(list->model()->headerData(column, Qt::Horizontal).toString());
+        QList<QStringList> shown{header};
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < list->model()->columnCount(); ++column)
+                cells.append(list->model()->index(row, column).data().toString());
+            shown.append(cells);
+        }
+        QVERIFY(shown.size() >= 3);
+        QCOMPARE(header.value(1), QStringLiteral("Anzahl"));
+        QCOMPARE(header.value(8), QStringLiteral("Länge"));
+
+        struct TDialogs : IExportDialogs {
+            QString Answer;
+            QStringList Opened;
+            QString AskSaveFileName(QWidget*, const QString&) override { return Answer; }
+            void OpenFile(const QString& fileName) override { Opened.append(fileName); }
+        } dialogs;
+        QTemporaryDir out;
+        dialogs.Answer = out.filePath(QStringLiteral("Ergebnis"));
+        ExportGrid(&window, window.Grid()->ActiveView(), QStringLiteral("Twinwatch"), dialogs);
+        const TXlsSheet sheet = ReadXlsBack(out.filePath(QStringLiteral("Ergebnis.xls")));
+        QVERIFY2(sheet.Ok, qPrintable(sheet.Error));
+        QCOMPARE(sheet.Rows, shown);
+        // The filter left out the pair from 日本.pas; the other non-ASCII names survive.
+        QCOMPARE(sheet.Rows.size(), 4);
+        QStringList sources;
+        for (qsizetype row = 1; row < sheet.Rows.size(); ++row)
+            sources.append(QFileInfo(sheet.Rows[row][2]).fileName());
+        QVERIFY2(sources.contains(QStringLiteral("Größe.pas")) && sources.contains(QStringLiteral("ärger.pas"))
+                     && !sources.contains(QStringLiteral("日本.pas")),
+                 qPrintable(sources.join(QLatin1Char(' '))));
+        QCOMPARE(boxes.Calls.last().Text, QStringLiteral("Erzeugte Datei %1 anzeigen").arg(out.filePath(QStringLiteral("Ergebnis.xls"))));
+        QVERIFY(dialogs.Opened.isEmpty());
+
+        // A target that cannot be written: an error naming the file, no question.
+        const int calls = boxes.Calls.size();
+        dialogs.Answer = out.filePath(QStringLiteral("missing/Ergebnis.xls"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, ExportGrid(&window, window.Grid()->ActiveView(), QStringLiteral("Twinwatch"), dialogs));
+        QCOMPARE(boxes.Calls.size(), calls);
     }
 
 private:
