@@ -46,6 +46,16 @@ int main(int argc, char** argv)
     if (!window.grab().save(output + QStringLiteral("/main-window.png")))
         return 1;
 
+    window.Grid()->ShowHierarchy();
+    QTreeView* groups = window.Grid()->MasterView();
+    groups->setFocus();
+    groups->expand(groups->model()->index(0, 0));
+    groups->expand(groups->model()->index(1, 0));
+    QTest::qWait(300);
+    if (!window.grab().save(output + QStringLiteral("/hierarchy.png")))
+        return 1;
+    window.Grid()->ShowList();
+
     const QModelIndex first = list->model()->index(0, 0);
     auto value = [&](int column) { return list->model()->index(first.row(), column).data(); };
     window.ShowComparison(value(2).toString(), value(3).toString(), value(4).toInt(), value(6).toInt(),
