@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QTreeView>
 
@@ -215,6 +216,31 @@ private slots:
         QTest::mouseClick(window.StartButton(), Qt::LeftButton);
         QCOMPARE(boxes.Calls.size(), 1);
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+    }
+
+    void closingDuringARunWritesOnceAndEndsTheRun()
+    {
+        QTemporaryDir src;
+        WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
+        WriteFile(src.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.show();
+        window.PathBox()->SetValue(src.path());
+        // The close request arrives while the run lets the window process its messages.
+        QTimer::singleShot(0, &window, [&] {
+            QVERIFY(window.Running());
+            window.close();
+            window.close();
+        });
+        QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+        QVERIFY(boxes.Calls.isEmpty());
+        QVERIFY(!window.Running());
+        QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 0);
+        const QString ini = ReadFile(iniFile);
+        QVERIFY2(ini.contains(QStringLiteral("frmAnalyse.Width=")), qPrintable(ini));
+        // The settings come from the close alone: the ended run saved nothing of its own.
+        QVERIFY(ini.contains(QStringLiteral("Path=") + ExecutableFolder()));
     }
 
     void progressStepFollowsTheNumberOfLines_data()
