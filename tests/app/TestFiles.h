@@ -19,3 +19,22 @@ inline QByteArray ReadBytes(const QString& fileName)
         return QByteArray("<missing>");
     return file.readAll();
 }
+
+#include "app/SettingsFile.h"
+
+#include <QTemporaryDir>
+
+// A settings file of its own: while the object lives, the program's settings file is a
+// fresh file in a temporary folder.
+class TScratchSettingsFile {
+public:
+    TScratchSettingsFile() { SetSettingsFileNameForTesting(Name()); }
+    ~TScratchSettingsFile() { SetSettingsFileNameForTesting({}); }
+    TScratchSettingsFile(const TScratchSettingsFile&) = delete;
+    TScratchSettingsFile& operator=(const TScratchSettingsFile&) = delete;
+
+    QString Name() const { return m_dir.filePath(QStringLiteral("twinwatch.ini")); }
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,6 +1,8 @@
 // The window layout store: lookup, file round trips, storing and restoring windows.
 
 #include "TestFiles.h"
+
+#include <optional>
 #include "app/IniFile.h"
 #include "app/LayoutClass.h"
 #include "app/SettingsFile.h"
@@ -51,17 +53,12 @@ class TestLayout : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString File() const { return m_dir.filePath(QStringLiteral("twinwatch.ini")); }
+    std::optional<TScratchSettingsFile> m_settings;
+    QString File() const { return m_settings->Name(); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_dir.isValid());
-        QFile::remove(File());
-        SetSettingsFileNameForTesting(File());
-    }
-    void cleanupTestCase() { SetSettingsFileNameForTesting({}); }
+    void init() { m_settings.emplace(); }
+    void cleanup() { m_settings.reset(); }
 
     void indexOfName_data()
     {
@@ -194,7 +191,7 @@ private slots:
     {
         TLayout layout;
         layout.AddElement("frmAnalyse")->Left = 1;
-        const QString name = m_dir.filePath(QStringLiteral("missing/twinwatch.ini"));
+        const QString name = QFileInfo(File()).absolutePath() + QStringLiteral("/missing/twinwatch.ini");
         SetSettingsFileNameForTesting(name);
         QString message;
         try {

@@ -1,6 +1,8 @@
 // The main window's settings in section Config and the font keys of Layout.
 
 #include "TestFiles.h"
+
+#include <optional>
 #include "app/IniFile.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
@@ -15,8 +17,8 @@ class TestSettings : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    QString File() const { return m_dir.filePath(QStringLiteral("twinwatch.ini")); }
+    std::optional<TScratchSettingsFile> m_settings;
+    QString File() const { return m_settings->Name(); }
 
     static TSettings Load()
     {
@@ -30,13 +32,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_dir.isValid());
-        QFile::remove(File());
-        SetSettingsFileNameForTesting(File());
-    }
-    void cleanupTestCase() { SetSettingsFileNameForTesting({}); }
+    void init() { m_settings.emplace(); }
+    void cleanup() { m_settings.reset(); }
 
     void noFile()
     {
@@ -172,7 +169,7 @@ private slots:
 
     void unwritableSettingsFile()
     {
-        const QString name = m_dir.filePath(QStringLiteral("missing/twinwatch.ini"));
+        const QString name = QFileInfo(File()).absolutePath() + QStringLiteral("/missing/twinwatch.ini");
         SetSettingsFileNameForTesting(name);
         QString message;
         try {

@@ -10,6 +10,7 @@
 #include "texts/Localizer.h"
 
 #include "FakeMessageBoxes.h"
+#include "TestFiles.h"
 #include "XlsReadBack.h"
 
 #include <QCheckBox>
@@ -21,6 +22,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 #include <QTest>
 #include <QTreeView>
 
@@ -57,13 +60,11 @@ class TMainWindowTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(settingsDir.isValid());
-        iniFile = settingsDir.filePath(QStringLiteral("twinwatch.ini"));
-        QFile::remove(iniFile);
-        SetSettingsFileNameForTesting(iniFile);
+        settings.emplace();
+        iniFile = settings->Name();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
-    void cleanup() { SetSettingsFileNameForTesting({}); }
+    void cleanup() { settings.reset(); }
 
     void startsWithDefaultsWithoutASettingsFile()
     {
@@ -390,7 +391,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir settingsDir;
+    std::optional<TScratchSettingsFile> settings;
     QString iniFile;
 };
 
