@@ -10,7 +10,7 @@ packages=(
   libqscintilla2-qt6-dev
   libgl-dev
   python3 python3-xlrd
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core
 )
 
 missing=()
