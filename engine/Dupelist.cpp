@@ -153,8 +153,7 @@ bool TDupeList::CollectFiles()
             currentFile_ = fileList_[static_cast<std::size_t>(i)];
             Notify(OnFileProgress, TDupeProgressKind::dpStep, i + 1);
             TSourceReader::FileLines lines = reader.Take(i);
-            for (const TMemRecord& record : lines.records)
-                dataset_.Add(record);
+            dataset_.Records().insert(dataset_.Records().end(), lines.records.begin(), lines.records.end());
             linesRead_ += lines.lineCount;
             ++filesRead_;
         }
@@ -255,39 +254,52 @@ void TDupeList::CompareFast()
             items[p] = GroupItem{r[p].CheckSum, p, hasNext ? std::uint64_t{r[p + 1].CheckSum} + 1 : 0};
         }
         SortByCheckSum(items);
-        std::vector<Follower> members;
-        std::size_t groupStart = 0;
-        while (groupStart < items.size()) {
-            const std::uint32_t cs = items[groupStart].checkSum;
-            std::size_t groupEnd = groupStart + 1;
-            while (groupEnd < items.size() && items[groupEnd].checkSum == cs)
-                ++groupEnd;
-            const std::size_t size = groupEnd - groupStart;
-            if (size > 1) {
-                members.clear();
-                for (std::size_t k = groupStart; k < groupEnd; ++k) {
-                    partnerCount[items[k].position] = static_cast<std::int32_t>(size - 1);
-                    if (items[k].follower != 0)
-                        members.push_back(Follower{items[k].follower, items[k].position});
-                }
-                // Members with the same follower, each run in ascending position.
-                std::stable_sort(members.begin(), members.end(),
-                                 [](const Follower& a, const Follower& b) { return a.follower < b.follower; });
-                std::size_t runStart = 0;
-                while (runStart < members.size()) {
-                    std::size_t runEnd = runStart + 1;
-                    while (runEnd < members.size() && members[runEnd].follower == members[runStart].follower)
-                        ++runEnd;
-                    if (runEnd - runStart > 1) {
-                        const std::int32_t first = members[runStart].position;
-                        firstContinuing[first] = members[runStart + 1].position;
-                        for (std::size_t k = runStart + 1; k < runEnd; ++k)
-                            firstContinuing[members[k].position] = first;
+        // Checksum groups are independent: two halves, split at a group boundary, are
+        // worked on at once; each writes only the slots of its own records.
+        auto workGroups = [&](std::size_t from, std::size_t to) {
+            std::vector<Follower> members;
+            std::size_t groupStart = from;
+            while (groupStart < to) {
+                const std::uint32_t cs = items[groupStart].checkSum;
+                std::size_t groupEnd = groupStart + 1;
+                while (groupEnd < to && items[groupEnd].checkSum == cs)
+                    ++groupEnd;
+                const std::size_t size = groupEnd - groupStart;
+                if (size > 1) {
+                    members.clear();
+                    for (std::size_t k = groupStart; k < groupEnd; ++k) {
+                        partnerCount[items[k].position] = static_cast<std::int32_t>(size - 1);
+                        if (items[k].follower != 0)
+                            members.push_back(Follower{items[k].follower, items[k].position});
                     }
-                    runStart = runEnd;
+                    // Members with the same follower, each run in ascending position.
+                    std::stable_sort(members.begin(), members.end(),
+                                     [](const Follower& a, const Follower& b) { return a.follower < b.follower; });
+                    std::size_t runStart = 0;
+                    while (runStart < members.size()) {
+                        std::size_t runEnd = runStart + 1;
+                        while (runEnd < members.size() && members[runEnd].follower == members[runStart].follower)
+                            ++runEnd;
+                        if (runEnd - runStart > 1) {
+                            const std::int32_t first = members[runStart].position;
+                            firstContinuing[first] = members[runStart + 1].position;
+                            for (std::size_t k = runStart + 1; k < runEnd; ++k)
+                                firstContinuing[members[k].position] = first;
+                        }
+                        runStart = runEnd;
+                    }
                 }
+                groupStart = groupEnd;
             }
-            groupStart = groupEnd;
+        };
+        std::size_t middle = items.size() / 2;
+        while (middle > 0 && middle < items.size() && items[middle].checkSum == items[middle - 1].checkSum)
+            ++middle;
+        if (ReaderThreads > 1 && middle > 0 && middle < items.size()) {
+            std::jthread second(workGroups, middle, items.size());
+            workGroups(0, middle);
+        } else {
+            workGroups(0, items.size());
         }
     }
 
