@@ -42,6 +42,7 @@ constexpr int DesignWidth = 650;
 constexpr int DesignHeight = 531;
 constexpr int DesignMemoHeight = 204;
 constexpr int BarHeight = 33;
+constexpr qint64 MessageIntervalMs = 25;
 
 // Ends a run whose window was closed while it went on.
 struct TRunCancelled {};
@@ -274,6 +275,7 @@ void TfrmAnalyse::SaveSettings()
 void TfrmAnalyse::ProcessMessages()
 {
     QCoreApplication::processEvents();
+    sinceMessages_.start();
     if (closed_ && running_)
         throw TRunCancelled{};
 }
@@ -370,6 +372,10 @@ void TfrmAnalyse::DupeFileProgress(tw::TDupeList* sender, tw::TDupeProgressKind 
         pbProgress_->setValue(value);
         if (sender)
             lblDuration_->setText(SLese() + FromEngineText(sender->CurrentFile()));
+        // Repainting for every one of thousands of small files would cost more than reading
+        // them; the window is kept responsive a few dozen times a second instead.
+        if (sinceMessages_.isValid() && sinceMessages_.elapsed() < MessageIntervalMs)
+            return;
         break;
     case tw::TDupeProgressKind::dpDone:
         pbProgress_->setValue(0);

@@ -8,6 +8,7 @@
 #include "Dupelist.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -83,6 +84,7 @@ private:
     TLayout layout_;
     TSettings settings_;
     QDateTime compareStart_;
+    QElapsedTimer sinceMessages_;
     int progressStep_ = 1;
     bool running_ = false;
     bool closed_ = false;
