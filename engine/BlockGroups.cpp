@@ -65,11 +65,8 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads)
                     const TDupeLines& source = list.Entry(byFile[k]).Source;
                     // The block joined with line breaks: the breaks vanish with the blanks.
                     TCheckSumBuilder sum;
-                    const long long first = std::max(static_cast<long long>(source.FirstLine) - 1, 0LL);
-                    const long long last = std::min(static_cast<long long>(source.LastLine) - 1,
-                                                    static_cast<long long>(lines.size()) - 1);
-                    for (long long line = first; line <= last; ++line)
-                        sum.Add(lines[static_cast<std::size_t>(line)]);
+                    ForEachLineInRange(lines, source.FirstLine, source.LastLine,
+                                       [&](std::string_view line) { sum.Add(line); });
                     sums[static_cast<std::size_t>(byFile[k])] = sum.Result();
                 }
             } catch (...) {

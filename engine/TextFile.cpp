@@ -88,12 +88,7 @@ std::vector<std::string> LoadTextLines(const std::string& fileName)
 void ReadLineRange(std::vector<std::string>& list, const std::string& fileName, int firstLine, int lastLine)
 {
     std::vector<std::string> lines = LoadTextLines(fileName);
-    if (lastLine < firstLine)
-        return;
-    const long long first = std::max(static_cast<long long>(firstLine) - 1, 0LL);
-    const long long last = std::min(static_cast<long long>(lastLine) - 1, static_cast<long long>(lines.size()) - 1);
-    for (long long i = first; i <= last; ++i)
-        list.push_back(std::move(lines[static_cast<std::size_t>(i)]));
+    ForEachLineInRange(lines, firstLine, lastLine, [&](std::string& line) { list.push_back(std::move(line)); });
 }
 
 } // namespace tw

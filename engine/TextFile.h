@@ -1,6 +1,7 @@
 // Reading text files the way the duplicate search counts their lines.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,17 @@ void ForEachLine(std::string_view text, Fn&& fn)
         if (p < end && *p == '\n')
             ++p;
     }
+}
+
+// Calls Fn(line) for lines FirstLine..LastLine (1-based, inclusive) of Lines; lines past
+// the end are skipped, LastLine < FirstLine yields nothing.
+template <class Lines, class Fn>
+void ForEachLineInRange(Lines& lines, int firstLine, int lastLine, Fn&& fn)
+{
+    const long long first = firstLine > 1 ? static_cast<long long>(firstLine) - 1 : 0;
+    const long long last = std::min(static_cast<long long>(lastLine) - 1, static_cast<long long>(lines.size()) - 1);
+    for (long long i = first; i <= last; ++i)
+        fn(lines[static_cast<std::size_t>(i)]);
 }
 
 // All lines of a file. Throws TFileError.
