@@ -329,12 +329,13 @@ private slots:
     {
         // Non-ASCII names, a sort by "Quelle" and a filter on "Ziel": the sheet is the list as shown.
         QTemporaryDir src;
-        const QString names[] = {QStringLiteral("Größe.pas"), QStringLiteral("ärger.pas"), QStringLiteral("日本.pas"),
+        // The filter text "~" stands in no temporary folder name, only in the names it keeps.
+        const QString names[] = {QStringLiteral("Größe~.pas"), QStringLiteral("ärger~.pas"), QStringLiteral("日本.pas"),
                                  QStringLiteral("zeta.pas")};
         for (const QString& name : names)
             WriteFile(src.filePath(name), Block(QStringLiteral("x")));
-        WriteFile(src.filePath(QStringLiteral("other1.pas")), Block(QStringLiteral("y"), 6));
-        WriteFile(src.filePath(QStringLiteral("other2.pas")), Block(QStringLiteral("y"), 6));
+        WriteFile(src.filePath(QStringLiteral("other1~.pas")), Block(QStringLiteral("y"), 6));
+        WriteFile(src.filePath(QStringLiteral("other2~.pas")), Block(QStringLiteral("y"), 6));
         TFakeMessageBoxes boxes;
         boxes.ConfirmAnswer = false;
         TfrmAnalyse window({QStringLiteral("twinwatch")});
@@ -344,7 +345,7 @@ private slots:
         QCOMPARE(list->model()->rowCount(), 4);
         list->sortByColumn(2, Qt::DescendingOrder);
         window.Grid()->ListProxy()->SetColumnFilter(3, QStringLiteral("PAS"));
-        window.Grid()->ListProxy()->SetColumnFilter(2, QStringLiteral("e"));
+        window.Grid()->ListProxy()->SetColumnFilter(2, QStringLiteral("~"));
 
         QStringList header;
         for (int column = 0; column < list->model()->columnCount(); ++column)
@@ -377,7 +378,7 @@ private slots:
         QStringList sources;
         for (qsizetype row = 1; row < sheet.Rows.size(); ++row)
             sources.append(QFileInfo(sheet.Rows[row][2]).fileName());
-        QVERIFY2(sources.contains(QStringLiteral("Größe.pas")) && sources.contains(QStringLiteral("ärger.pas"))
+        QVERIFY2(sources.contains(QStringLiteral("Größe~.pas")) && sources.contains(QStringLiteral("ärger~.pas"))
                      && !sources.contains(QStringLiteral("日本.pas")),
                  qPrintable(sources.join(QLatin1Char(' '))));
         QCOMPARE(boxes.Calls.last().Text, QStringLiteral("Erzeugte Datei %1 anzeigen").arg(out.filePath(QStringLiteral("Ergebnis.xls"))));
