@@ -79,6 +79,13 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             }
         }
         auto take = [&](const std::string& n) { return hasInline ? inlineValue : value(n); };
+        // A switch given a value ("--recurse=false") would otherwise do the opposite of
+        // what it seems to say.
+        auto flag = [&] {
+            if (hasInline)
+                throw UsageError(name + " takes no value (\"" + arg + "\")");
+            return true;
+        };
 
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             if (havePath)
@@ -88,15 +95,15 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (name == "-r" || name == "--recurse") {
-            options.recurse = true;
+            options.recurse = flag();
         } else if (name == "-l" || name == "--file-list") {
-            options.fileList = true;
+            options.fileList = flag();
         } else if (name == "-m" || name == "--min-lines") {
             options.minLines = ParseMinLines(take(name));
         } else if (name == "-s" || name == "--start-line") {
             options.startLine = take(name);
         } else if (name == "--no-index") {
-            options.indexed = false;
+            options.indexed = !flag();
         } else if (name == "-f" || name == "--format") {
             options.format = ParseFormat(take(name));
         } else if (name == "-o" || name == "--output") {
@@ -104,13 +111,13 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             if (options.output.empty())
                 throw UsageError("--output needs a file name");
         } else if (name == "--fail-on-duplicates") {
-            options.failOnDuplicates = true;
+            options.failOnDuplicates = flag();
         } else if (name == "-q" || name == "--quiet") {
-            options.quiet = true;
+            options.quiet = flag();
         } else if (name == "-h" || name == "--help") {
-            options.help = true;
+            options.help = flag();
         } else if (name == "--version") {
-            options.version = true;
+            options.version = flag();
         } else {
             throw UsageError("unknown option \"" + arg + "\"");
         }

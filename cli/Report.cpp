@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include "BlockGroups.h"
+#include "JsonText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,55 +29,6 @@ std::string CsvField(const std::string& value)
         quoted += c;
     }
     return quoted + '"';
-}
-
-// JSON string; bytes that are not valid UTF-8 become U+FFFD.
-std::string JsonString(const std::string& value)
-{
-    std::string out = "\"";
-    const auto* s = reinterpret_cast<const unsigned char*>(value.data());
-    const std::size_t n = value.size();
-    for (std::size_t k = 0; k < n;) {
-        const unsigned char c = s[k];
-        if (c < 0x80) {
-            switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-            }
-            ++k;
-            continue;
-        }
-        std::size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-        bool valid = len > 0 && k + len <= n;
-        for (std::size_t m = 1; valid && m < len; ++m)
-            valid = (s[k + m] & 0xC0) == 0x80;
-        if (valid && len == 3) {
-            const unsigned cp = ((c & 0x0Fu) << 12) | ((s[k + 1] & 0x3Fu) << 6);
-            valid = cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF);
-        } else if (valid && len == 4) {
-            const unsigned cp = ((c & 0x07u) << 18) | ((s[k + 1] & 0x3Fu) << 12);
-            valid = cp >= 0x10000 && cp <= 0x10FFFF;
-        }
-        if (valid) {
-            out.append(value, k, len);
-            k += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++k;
-        }
-    }
-    return out + '"';
 }
 
 } // namespace

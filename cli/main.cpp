@@ -1,8 +1,10 @@
 // twinwatch-cli: duplicate detection for scripts and CI.
 #include "BlockGroups.h"
+#include "CheckSum.h"
 #include "CliOptions.h"
 #include "Dupelist.h"
 #include "Dupetree.h"
+#include "OutputFile.h"
 #include "ProgressBar.h"
 #include "Report.h"
 #include "TextFile.h"
@@ -29,37 +31,7 @@ int Fail(const std::string& message)
     return 2;
 }
 
-// Writes Content to a temporary file beside Target and renames it over Target, so an
-// existing report is never left half-written.
-void WriteFileAtomically(const std::string& target, const std::string& content)
-{
-    std::string temp = target + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throw std::runtime_error("Cannot write \"" + target + "\": " + std::strerror(errno));
-    std::size_t written = 0;
-    int error = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && ::rename(temp.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error) {
-        ::unlink(temp.c_str());
-        throw std::runtime_error("Cannot write \"" + target + "\": " + std::strerror(error));
-    }
-}
+void Warn(const std::string& message) { std::cerr << ProgramName << ": warning: " << message << '\n'; }
 
 int Run(const tw::cli::CliOptions& options)
 {
@@ -79,7 +51,19 @@ int Run(const tw::cli::CliOptions& options)
         progress.Update("Comparing lines", kind, value);
     };
 
-    const bool found = list.Execute();
+    list.OnWarning = [&](const std::string& message) {
+        progress.Finish();
+        Warn(message);
+    };
+
+    bool found = false;
+    try {
+        found = list.Execute();
+    } catch (...) {
+        // The error is printed on a line of its own, not after half a progress bar.
+        progress.Finish();
+        throw;
+    }
     progress.Finish();
     if (!found)
         return Fail("No files found in \"" + options.path + "\"");
@@ -102,7 +86,7 @@ int Run(const tw::cli::CliOptions& options)
             if (!std::cout)
                 return Fail("cannot write to standard output");
         } else {
-            WriteFileAtomically(options.output, report.str());
+            tw::WriteOutputFile(options.output, report.str());
         }
     }
     if (!options.quiet && !options.output.empty())
@@ -129,6 +113,10 @@ int main(int argc, char** argv)
         std::cout << ProgramName << ' ' << Version << '\n';
         return 0;
     }
+    // Lines are compared in their normal form, so a marker that is not in it never matches.
+    if (tw::NormalizeLine(options.startLine) != options.startLine)
+        Warn("the start marker \"" + options.startLine
+             + "\" holds blanks or control characters (or starts with //); no line can ever match it");
     try {
         return Run(options);
     } catch (const std::bad_alloc&) {

@@ -15,18 +15,22 @@ namespace tw {
 
 namespace {
 
-enum class EntryType { Missing, Folder, Other };
+// What a name stands for once links are followed. Only regular files are read: a FIFO
+// would block, a device might never end.
+enum class EntryType { Missing, Folder, File, Other };
 
-EntryType TypeOf(const std::string& path, struct stat* info = nullptr)
+EntryType TypeOf(const std::string& path)
 {
-    struct stat local {};
-    struct stat* st = info ? info : &local;
-    if (::stat(path.c_str(), st) != 0)
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
         return EntryType::Missing;
-    return S_ISDIR(st->st_mode) ? EntryType::Folder : EntryType::Other;
+    return S_ISDIR(info.st_mode) ? EntryType::Folder : S_ISREG(info.st_mode) ? EntryType::File : EntryType::Other;
 }
 
-bool IsExistingFile(const std::string& path) { return TypeOf(path) == EntryType::Other; }
+[[noreturn]] void ThrowNotRegular(const std::string& path)
+{
+    throw TFileError("Cannot read file \"" + path + "\": not a regular file or folder");
+}
 
 std::string WithDelimiter(std::string folder)
 {
@@ -105,7 +109,7 @@ bool TDupeList::Execute()
     elapsedMs_ = 0;
     fileList_.clear();
     dataset_ = TMemDataset();
-    descent_.clear();
+    visitedFolders_.clear();
     struct Cleanup {
         TDupeList& list;
         ~Cleanup()
@@ -123,22 +127,35 @@ bool TDupeList::Execute()
     return true;
 }
 
+void TDupeList::CollectFromListFile()
+{
+    std::int32_t lineNumber = 0;
+    for (std::string& line : LoadListFile(Path)) {
+        ++lineNumber;
+        if (line.empty())
+            continue;
+        switch (TypeOf(line)) {
+        case EntryType::File: fileList_.push_back(std::move(line)); break;
+        case EntryType::Folder: ScanFolder(WithDelimiter(std::move(line))); break;
+        case EntryType::Other: ThrowNotRegular(line);
+        case EntryType::Missing:
+            if (OnWarning)
+                OnWarning(Path + ":" + std::to_string(lineNumber) + ": \"" + line + "\" names no file or folder");
+            break;
+        }
+    }
+}
+
 bool TDupeList::CollectFiles()
 {
     const EntryType pathType = Path.empty() ? EntryType::Missing : TypeOf(Path);
-    if (pathType == EntryType::Other) {
-        if (UseFileList) {
-            for (std::string& line : LoadTextLines(Path)) {
-                if (line.empty())
-                    continue;
-                if (IsExistingFile(line))
-                    fileList_.push_back(std::move(line));
-                else
-                    ScanFolder(WithDelimiter(std::move(line)));
-            }
-        } else {
+    if (pathType == EntryType::Other)
+        ThrowNotRegular(Path);
+    if (pathType == EntryType::File) {
+        if (UseFileList)
+            CollectFromListFile();
+        else
             fileList_.push_back(Path);
-        }
     } else if (!Path.empty()) {
         ScanFolder(WithDelimiter(Path));
     }
@@ -153,6 +170,10 @@ bool TDupeList::CollectFiles()
             currentFile_ = fileList_[static_cast<std::size_t>(i)];
             Notify(OnFileProgress, TDupeProgressKind::dpStep, i + 1);
             TSourceReader::FileLines lines = reader.Take(i);
+            // Record positions are 32-bit.
+            if (dataset_.Records().size() + lines.records.size() > static_cast<std::size_t>(MaxLineNumber))
+                throw TFileError("Cannot read file \"" + currentFile_ + "\": more than "
+                                 + std::to_string(MaxLineNumber) + " lines to compare in one search");
             dataset_.Records().insert(dataset_.Records().end(), lines.records.begin(), lines.records.end());
             linesRead_ += lines.lineCount;
             ++filesRead_;
@@ -167,10 +188,11 @@ void TDupeList::ScanFolder(const std::string& folder)
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) != 0)
         return;
-    // A folder already on the way down (reached again through a link) would never end.
+    // A folder reached again through a link is not walked again: a loop would never end,
+    // and links that branch would walk the same files once per path.
     const FolderId id{static_cast<unsigned long long>(folderInfo.st_dev),
                       static_cast<unsigned long long>(folderInfo.st_ino)};
-    if (std::find(descent_.begin(), descent_.end(), id) != descent_.end())
+    if (!visitedFolders_.insert(id).second)
         return;
 
     DIR* dir = ::opendir(folder.c_str());
@@ -190,20 +212,19 @@ void TDupeList::ScanFolder(const std::string& folder)
     // Byte order of the names, so that every machine lists a tree alike.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
 
-    descent_.push_back(id);
     for (const Entry& entry : entries) {
         const std::string path = folder + entry.name;
-        bool isFolder = entry.type == DT_DIR;
-        if (entry.type != DT_DIR && entry.type != DT_REG)
-            isFolder = TypeOf(path) == EntryType::Folder;
-        if (isFolder) {
+        EntryType type = entry.type == DT_DIR ? EntryType::Folder : entry.type == DT_REG ? EntryType::File : EntryType::Other;
+        if (entry.type == DT_LNK || entry.type == DT_UNKNOWN)
+            type = TypeOf(path);
+        if (type == EntryType::Folder) {
             if (Recurse)
                 ScanFolder(path + PathDelimiter);
-        } else if (MatchesMask(entry.name, SourceMask)) {
+        } else if (type != EntryType::Other && MatchesMask(entry.name, SourceMask)) {
+            // A link to nowhere is listed all the same: reading it reports the fault by name.
             fileList_.push_back(path);
         }
     }
-    descent_.pop_back();
 }
 
 void TDupeList::Compare()

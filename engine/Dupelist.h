@@ -56,6 +56,8 @@ public:
     unsigned ReaderThreads = DefaultReaderThreads();
     TDupeProgressEvent OnFileProgress;
     TDupeProgressEvent OnCompareProgress;
+    // Told about list-file lines that name nothing; the search goes on without them.
+    std::function<void(const std::string& message)> OnWarning;
 
     // False when no source file was found. File errors pass as TFileError.
     bool Execute();
@@ -66,7 +68,7 @@ public:
     void SetCheckSum(std::int32_t index, std::uint32_t value) { entries_[static_cast<std::size_t>(index)].CheckSum = value; }
 
     const std::string& CurrentFile() const { return currentFile_; }
-    std::int32_t LinesRead() const { return linesRead_; }
+    std::int64_t LinesRead() const { return linesRead_; }
     std::int64_t LinesCompared() const { return linesCompared_; }
     std::int32_t ElapsedMs() const { return elapsedMs_; }
     std::int32_t FilesRead() const { return filesRead_; }
@@ -77,9 +79,13 @@ private:
         unsigned long long ino;
         bool operator==(const FolderId&) const = default;
     };
+    struct FolderIdHash {
+        std::size_t operator()(const FolderId& id) const { return std::hash<unsigned long long>()(id.ino * 31 + id.dev); }
+    };
 
     bool CollectFiles();
     void ScanFolder(const std::string& folder);
+    void CollectFromListFile();
     void Compare();
     void CompareLiteral();
     void CompareFast();
@@ -90,9 +96,9 @@ private:
     std::vector<TDupeListEntry> entries_;
     std::vector<std::string> fileList_;
     TMemDataset dataset_;
-    std::vector<FolderId> descent_;
+    std::unordered_set<FolderId, FolderIdHash> visitedFolders_; // walked once per run, however linked
     std::string currentFile_;
-    std::int32_t linesRead_ = 0;
+    std::int64_t linesRead_ = 0;
     std::int64_t linesCompared_ = 0;
     std::int32_t elapsedMs_ = 0;
     std::int32_t filesRead_ = 0;

@@ -4,14 +4,18 @@
 
 namespace tw {
 
-std::int32_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, std::string_view startLine,
+std::int64_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, std::string_view startLine,
                              TFileBuffer& buffer, std::vector<TMemRecord>& records)
 {
     buffer.Load(fileName);
     bool afterMarker = false;
-    std::int32_t lineNumber = 0;
+    std::int64_t lineNumber = 0;
     ForEachLine(buffer.Text(), [&](std::string_view line) {
-        ++lineNumber;
+        // Line numbers are 32-bit everywhere a pair is shown; a wrong number is worse
+        // than none.
+        if (++lineNumber > MaxLineNumber)
+            throw TFileError("Cannot read file \"" + fileName + "\": it has more than "
+                             + std::to_string(MaxLineNumber) + " lines");
         if (!afterMarker) {
             afterMarker = NormalFormEquals(line, startLine);
             return;
@@ -19,7 +23,7 @@ std::int32_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, s
         TCheckSumBuilder sum;
         sum.Add(line);
         if (!sum.Empty())
-            records.emplace_back(fileId, lineNumber, sum.Result());
+            records.emplace_back(fileId, static_cast<std::int32_t>(lineNumber), sum.Result());
     });
     return lineNumber;
 }

@@ -18,7 +18,9 @@ namespace tw {
 
 // Reads one file: appends a record for every line after the marker line whose normal
 // form is not empty, and returns the number of lines of the file. Throws TFileError.
-std::int32_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, std::string_view startLine,
+inline constexpr std::int64_t MaxLineNumber = 0x7FFFFFFF;
+
+std::int64_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, std::string_view startLine,
                              TFileBuffer& buffer, std::vector<TMemRecord>& records);
 
 // Reads a list of files on worker threads, in any order, and hands the results out in
@@ -28,7 +30,7 @@ class TSourceReader {
 public:
     struct FileLines {
         std::vector<TMemRecord> records;
-        std::int32_t lineCount = 0;
+        std::int64_t lineCount = 0;
     };
 
     TSourceReader(const std::vector<std::string>& files, std::string startLine, unsigned threads);

@@ -49,7 +49,8 @@ void TFileBuffer::Reserve(std::size_t capacity)
 void TFileBuffer::Load(const std::string& fileName)
 {
     size_ = 0;
-    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.get() < 0)
         ThrowFileError("Cannot open file", fileName, errno);
     struct stat info {};
@@ -57,21 +58,19 @@ void TFileBuffer::Load(const std::string& fileName)
         ThrowFileError("Cannot read file", fileName, errno);
     if (S_ISDIR(info.st_mode))
         ThrowFileError("Cannot read file", fileName, EISDIR);
-    // One byte more than the size, so that the end is seen without a second full read;
-    // files that report no size (pipes, /proc) are read until their end all the same.
-    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    Reserve(std::max<std::size_t>(expected + 1, 4096));
-    for (;;) {
-        if (size_ == capacity_)
-            Reserve(capacity_ * 2);
-        const ssize_t got = ::read(file.get(), data_.get() + size_, capacity_ - size_);
+    if (!S_ISREG(info.st_mode))
+        throw TFileError("Cannot read file \"" + fileName + "\": not a regular file");
+    const auto expected = static_cast<std::size_t>(info.st_size);
+    Reserve(std::max<std::size_t>(expected, 1));
+    while (size_ < expected) {
+        const ssize_t got = ::read(file.get(), data_.get() + size_, expected - size_);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             ThrowFileError("Cannot read file", fileName, errno);
         }
         if (got == 0)
-            break;
+            break; // shrank while being read: what is there is all there is
         size_ += static_cast<std::size_t>(got);
     }
 }
@@ -83,6 +82,22 @@ std::vector<std::string> LoadTextLines(const std::string& fileName)
     std::vector<std::string> lines;
     ForEachLine(file.Text(), [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
+}
+
+std::vector<std::string> SplitListText(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    std::vector<std::string> lines;
+    ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+std::vector<std::string> LoadListFile(const std::string& fileName)
+{
+    TFileBuffer file;
+    file.Load(fileName);
+    return SplitListText(file.Text());
 }
 
 void ReadLineRange(std::vector<std::string>& list, const std::string& fileName, int firstLine, int lastLine)

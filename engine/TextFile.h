@@ -20,7 +20,10 @@ public:
 // The bytes of one file, in a buffer that is kept and reused from file to file.
 class TFileBuffer {
 public:
-    // Loads a whole file, replacing the previous content. Throws TFileError.
+    // Loads a whole regular file, replacing the previous content: no more than the file
+    // held when it was opened, so a file that grows while it is read (or a device that
+    // never ends) cannot exhaust memory. Anything else (a FIFO, a device, a socket) is
+    // refused without blocking. Throws TFileError.
     void Load(const std::string& fileName);
     std::string_view Text() const { return std::string_view(data_.get(), size_); }
 
@@ -71,6 +74,13 @@ void ForEachLineInRange(Lines& lines, int firstLine, int lastLine, Fn&& fn)
 
 // All lines of a file. Throws TFileError.
 std::vector<std::string> LoadTextLines(const std::string& fileName);
+
+// The lines of a list file's text, one name a line; a UTF-8 byte-order mark at the start
+// (as Windows editors write it) is not part of the first name.
+std::vector<std::string> SplitListText(std::string_view text);
+
+// The lines of a list file. Throws TFileError.
+std::vector<std::string> LoadListFile(const std::string& fileName);
 
 // Appends lines FirstLine..LastLine (1-based, inclusive) of the file to List; lines
 // past the end of the file are skipped, LastLine < FirstLine yields nothing.

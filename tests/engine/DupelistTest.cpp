@@ -226,8 +226,24 @@ TEST(Dupelist, LinkedFolderLoopEnds)
     TDupeList list = MakeList(dir.str());
     list.Recurse = true;
     const auto root = dir.str() + "/";
-    // The loop is cut where it comes back; a second link to the same folder is an ordinary path.
-    EXPECT_EQ(ListedFiles(list), (std::vector<std::string>{root + "elsewhere/a.pas", root + "top/a.pas"}));
+    // Every real folder is walked once, under the first name it is reached by.
+    EXPECT_EQ(ListedFiles(list), (std::vector<std::string>{root + "elsewhere/a.pas"}));
+}
+
+TEST(Dupelist, FolderLinksThatBranchWalkEachFolderOnce)
+{
+    // Each level holds two links to the next: walked once per path, 2^20 visits.
+    TempDir dir;
+    constexpr int levels = 20;
+    for (int k = 0; k <= levels; ++k)
+        dir.Write("l" + std::to_string(k) + "/f.pas", "");
+    for (int k = 0; k < levels; ++k)
+        for (const char* name : {"x", "y"})
+            std::filesystem::create_directory_symlink(dir.path() / ("l" + std::to_string(k + 1)),
+                                                      dir.path() / ("l" + std::to_string(k)) / name);
+    TDupeList list = MakeList(dir.str() + "/l0");
+    list.Recurse = true;
+    EXPECT_EQ(ListedFiles(list).size(), static_cast<std::size_t>(levels + 1));
 }
 
 TEST(Dupelist, ListFileTakesFilesUnchangedAndSearchesFolders)

@@ -8,6 +8,9 @@
 
 #include "XlsWriter.h"
 
+#include "OutputFile.h"
+#include "TextFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -37,10 +40,6 @@ using Bytes = std::vector<std::uint8_t>;
     throw XlsError("Cannot write \"" + fileName + "\": " + what);
 }
 
-[[noreturn]] void FailErrno(const std::string& fileName, int err)
-{
-    Fail(fileName, std::system_category().message(err));
-}
 
 // ---------------------------------------------------------------------------
 // Little-endian output
@@ -640,120 +639,6 @@ Bytes DifatSectors(const CompoundLayout& l)
     return b;
 }
 
-// ---------------------------------------------------------------------------
-// Safe file replacement
-
-// A new file beside the target; removed again unless Commit() renamed it over the target.
-class TempFile {
-public:
-    TempFile(const std::string& target, const std::string& displayName)
-        : target_(target), displayName_(displayName)
-    {
-        static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        std::random_device seed;
-        std::mt19937 gen(seed() ^ static_cast<unsigned>(::getpid()));
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = target + ".tmp-";
-            for (int i = 0; i < 6; ++i)
-                name += kChars[pick(gen)];
-            // Mode 0666 lets the umask decide, as for any new file.
-            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0) {
-                path_ = std::move(name);
-                break;
-            }
-            if (errno != EEXIST)
-                FailErrno(displayName_, errno);
-        }
-        if (fd_ < 0)
-            Fail(displayName_, "no free name for a temporary file in its folder");
-        // A replaced file keeps its permissions.
-        struct stat st;
-        if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            (void)::fchmod(fd_, st.st_mode & 07777);
-    }
-
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    ~TempFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!committed_)
-            ::unlink(path_.c_str());
-    }
-
-    void Write(const std::uint8_t* data, std::size_t size)
-    {
-        while (size > 0) {
-            const ssize_t n = ::write(fd_, data, std::min<std::size_t>(size, 1u << 30));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                FailErrno(displayName_, errno);
-            }
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-    }
-
-    void Write(const Bytes& b) { Write(b.data(), b.size()); }
-
-    void WriteZeros(std::size_t count)
-    {
-        const Bytes zeros(std::min<std::size_t>(count, 64 * 1024), 0);
-        while (count > 0) {
-            const std::size_t n = std::min(count, zeros.size());
-            Write(zeros.data(), n);
-            count -= n;
-        }
-    }
-
-    void Commit()
-    {
-        if (::fsync(fd_) != 0)
-            FailErrno(displayName_, errno);
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            FailErrno(displayName_, errno);
-        if (::rename(path_.c_str(), target_.c_str()) != 0)
-            FailErrno(displayName_, errno);
-        committed_ = true;
-        // Make the rename itself durable; the file is complete either way.
-        const std::size_t slash = target_.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
-        const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            (void)::fsync(dirFd);
-            ::close(dirFd);
-        }
-    }
-
-private:
-    std::string target_;
-    std::string displayName_;
-    std::string path_;
-    int fd_ = -1;
-    bool committed_ = false;
-};
-
-// An export over a symbolic link replaces the file it points to, not the link.
-std::string ResolveTarget(const std::string& fileName)
-{
-    struct stat st;
-    if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
-            std::string result(resolved);
-            std::free(resolved);
-            return result;
-        }
-    }
-    return fileName;
-}
-
 void CheckLimits(const std::string& fileName, const XlsRows& rows)
 {
     if (rows.size() > kXlsMaxRows) {
@@ -783,14 +668,17 @@ void WriteXlsFile(const std::string& fileName, const XlsRows& rows, const std::s
             Fail(fileName, "the table is too large for an .xls file; export fewer rows");
         const CompoundLayout layout = LayoutFor(biff.size());
 
-        TempFile file(ResolveTarget(fileName), fileName);
-        file.Write(CompoundHeader(layout));
-        file.Write(biff);
-        file.WriteZeros(layout.streamSectors * kSector - biff.size());
-        file.Write(DirectorySector(layout));
-        file.Write(FatSectors(layout));
-        file.Write(DifatSectors(layout));
-        file.Commit();
+        std::string file;
+        auto append = [&file](const Bytes& b) { file.append(reinterpret_cast<const char*>(b.data()), b.size()); };
+        append(CompoundHeader(layout));
+        append(biff);
+        file.append(layout.streamSectors * kSector - biff.size(), '\0');
+        append(DirectorySector(layout));
+        append(FatSectors(layout));
+        append(DifatSectors(layout));
+        WriteOutputFile(fileName, file);
+    } catch (const TFileError& e) {
+        throw XlsError(e.what());
     } catch (const std::bad_alloc&) {
         Fail(fileName, "not enough memory");
     }

@@ -34,8 +34,8 @@ inline constexpr std::size_t kXlsMaxCellChars = 32767;
 // characters []:*?/\ become '_', a leading or trailing apostrophe is dropped,
 // it is cut to 31 characters, and an empty name becomes "Sheet1".
 //
-// The file is written to a temporary file beside the target and renamed over
-// it only when complete, so a failed export leaves an existing file as it was.
+// The file is written with WriteOutputFile, so a failed export leaves an
+// existing file as it was, and a read-only file is refused.
 // Throws XlsError when the table exceeds kXlsMaxRows rows or kXlsMaxColumns
 // columns (before anything is written) and when the file cannot be written.
 void WriteXlsFile(const std::string& fileName, const XlsRows& rows,
