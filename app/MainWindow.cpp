@@ -5,6 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "app/PathBox.h"
 #include "app/SettingsFile.h"
+#include "app/StatusLabel.h"
 
 #include "texts/FormTexts.h"
 #include "texts/Localizer.h"
@@ -145,7 +146,7 @@ void TfrmAnalyse::BuildControls()
     pnlStatus_ = new QWidget(this);
     pnlStatus_->setObjectName(QStringLiteral("pnlStatus"));
     pnlStatus_->setFixedHeight(BarHeight);
-    lblDuration_ = new QLabel(pnlStatus_);
+    lblDuration_ = new TStatusLabel(pnlStatus_);
     lblDuration_->setObjectName(QStringLiteral("lblDuration"));
     pbProgress_ = new QProgressBar(pnlStatus_);
     pbProgress_->setObjectName(QStringLiteral("pbProgress"));
@@ -287,6 +288,13 @@ void TfrmAnalyse::ShowStatus(const QString& text, bool repaintNow)
         lblDuration_->repaint();
 }
 
+void TfrmAnalyse::ClearProgress()
+{
+    // A range of 0..0 would make the bar run as "busy" until the next run.
+    pbProgress_->setRange(0, 1);
+    pbProgress_->setValue(0);
+}
+
 void TfrmAnalyse::RunGuarded(const std::function<void()>& action)
 {
     try {
@@ -338,7 +346,7 @@ void TfrmAnalyse::btnStartClick()
         MessageBoxes().Warning(this, SKeineDuplikateGefund());
     } else {
         ShowStatus(SVisualisiere(), true);
-        pbProgress_->setRange(0, list.Count() - 1);
+        pbProgress_->setRange(0, std::max(1, list.Count() - 1));
         progressStep_ = std::max(1, static_cast<int>(std::trunc((list.Count() - 1) / 75.0)));
         cgDupe_->ClearGrid();
         cgDupe_->FillGrid(list, [this](int row) {
@@ -354,7 +362,7 @@ void TfrmAnalyse::btnStartClick()
     settings_.Recurse = chkRecurse_->isChecked();
     settings_.UseFileList = chkFileList_->isChecked();
     SaveSettings();
-    pbProgress_->setValue(0);
+    ClearProgress();
     ShowStatus(FormatSummary(QLocale(), list.LinesRead(), list.FilesRead(), list.Count(), list.ElapsedMs(),
                              list.LinesCompared()));
     ProcessMessages();
@@ -378,7 +386,7 @@ void TfrmAnalyse::DupeFileProgress(tw::TDupeList* sender, tw::TDupeProgressKind 
             return;
         break;
     case tw::TDupeProgressKind::dpDone:
-        pbProgress_->setValue(0);
+        ClearProgress();
         lblDuration_->clear();
         break;
     }
@@ -413,7 +421,7 @@ void TfrmAnalyse::DupeCompareProgress(tw::TDupeList*, tw::TDupeProgressKind kind
         }
         break;
     case tw::TDupeProgressKind::dpDone:
-        pbProgress_->setValue(0);
+        ClearProgress();
         lblDuration_->clear();
         ProcessMessages();
         break;

@@ -21,6 +21,7 @@ class QToolButton;
 class TPathBox;
 class TResultGrid;
 class TSourcePreview;
+class TStatusLabel;
 
 class TfrmAnalyse : public QWidget {
     Q_OBJECT
@@ -55,7 +56,7 @@ public:
     QPushButton* StartButton() const { return btnStart_; }
     QCheckBox* RecurseBox() const { return chkRecurse_; }
     QCheckBox* FileListBox() const { return chkFileList_; }
-    QLabel* StatusLabel() const { return lblDuration_; }
+    TStatusLabel* StatusLabel() const { return lblDuration_; }
     QProgressBar* ProgressBar() const { return pbProgress_; }
     TResultGrid* Grid() const { return cgDupe_; }
     TSourcePreview* Preview() const { return pnlMemo_; }
@@ -78,6 +79,7 @@ private:
     void LoadSettings();
     void SaveSettings();
     void ShowStatus(const QString& text, bool repaintNow = false);
+    void ClearProgress();
     void ProcessMessages();
     void RunGuarded(const std::function<void()>& action);
 
@@ -101,6 +103,6 @@ private:
     TResultGrid* cgDupe_ = nullptr;
     TSourcePreview* pnlMemo_ = nullptr;
     QWidget* pnlStatus_ = nullptr;
-    QLabel* lblDuration_ = nullptr;
+    TStatusLabel* lblDuration_ = nullptr;
     QProgressBar* pbProgress_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/PathBox.h"
 #include "app/SettingsFile.h"
+#include "app/StatusLabel.h"
 #include "views/ResultGrid.h"
 #include "views/export/ExportGrid.h"
 #include "views/models/ListProxy.h"
@@ -242,6 +243,64 @@ private slots:
         QVERIFY2(ini.contains(QStringLiteral("frmAnalyse.Width=")), qPrintable(ini));
         // The settings come from the close alone: the ended run saved nothing of its own.
         QVERIFY(ini.contains(QStringLiteral("Path=") + ExecutableFolder()));
+    }
+
+    void progressBarIsStillAndEmptyAfterARun_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("exactly one pair") << QStringList{Block(QStringLiteral("x")), Block(QStringLiteral("x"))};
+        QTest::newRow("no line after any marker")
+            << QStringList{QStringLiteral("unit a;\n  a := 1;\n"), QStringLiteral("unit b;\n  b := 1;\n")};
+        QTest::newRow("no pair") << QStringList{Block(QStringLiteral("x")), Block(QStringLiteral("y"))};
+    }
+    void progressBarIsStillAndEmptyAfterARun()
+    {
+        QFETCH(QStringList, texts);
+        QTemporaryDir src;
+        for (int k = 0; k < texts.size(); ++k)
+            WriteFile(src.filePath(QStringLiteral("f%1.pas").arg(k)), texts[k]);
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.show();
+        window.PathBox()->SetValue(src.path());
+        window.btnStartClick();
+        // A range of 0..0 is Qt's "busy" bar, which moves on its own.
+        QVERIFY2(window.ProgressBar()->maximum() > window.ProgressBar()->minimum(),
+                 qPrintable(QStringLiteral("%1..%2").arg(window.ProgressBar()->minimum()).arg(window.ProgressBar()->maximum())));
+        QCOMPARE(window.ProgressBar()->value(), window.ProgressBar()->minimum());
+    }
+
+    void longFileNamesAreCutAndNeverWidenTheWindow()
+    {
+        // A file that cannot be read leaves its name in the status line.
+        QTemporaryDir src;
+        const QString deep = src.filePath(QString(120, u'd') + QLatin1Char('/') + QString(120, u'e'));
+        QVERIFY(QDir().mkpath(deep));
+        WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
+        const QString missing = deep + QStringLiteral("/b.pas");
+        QVERIFY(QFile::link(src.filePath(QStringLiteral("gone")), missing));
+        TFakeMessageBoxes boxes;
+        {
+            TfrmAnalyse window({QStringLiteral("twinwatch")});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.PathBox()->SetValue(src.path());
+            window.RecurseBox()->setChecked(true);
+            QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(boxes.Calls.size(), 1);
+            TStatusLabel* status = window.StatusLabel();
+            QCOMPARE(status->text(), QStringLiteral("Lese: ") + missing);
+            QCOMPARE(window.width(), 650);
+            QVERIFY(window.StartButton()->geometry().right() < window.width());
+            const QString shown = status->DisplayedText();
+            QVERIFY2(shown.startsWith(QStringLiteral("Lese: ")) && shown.endsWith(QStringLiteral("/b.pas"))
+                         && shown.contains(QChar(0x2026)),
+                     qPrintable(shown));
+            QVERIFY(status->fontMetrics().horizontalAdvance(shown) <= status->contentsRect().width());
+            window.close();
+        }
+        QVERIFY2(ReadFile(iniFile).contains(QStringLiteral("frmAnalyse.Width=650")), qPrintable(ReadFile(iniFile)));
     }
 
     void progressStepFollowsTheNumberOfLines_data()
