@@ -1,14 +1,7 @@
-#include "app/MainWindow.h"
-#include "app/TwinwatchApplication.h"
-
-#include "texts/Localizer.h"
+#include "app/Program.h"
 
 int main(int argc, char** argv)
 {
-    TTwinwatchApplication application(argc, argv);
-    TTwinwatchApplication::setApplicationName(QStringLiteral("twinwatch"));
-    Localizer().Initialise();
-    TfrmAnalyse window(TTwinwatchApplication::arguments());
-    window.show();
-    return TTwinwatchApplication::exec();
+    TProgram program(argc, argv);
+    return program.Run();
 }

@@ -53,7 +53,8 @@ public:
 
     // True when the first command-line argument (arguments[1], after the
     // program name) contains "/EN"; case-sensitive, other arguments are not
-    // looked at. Pass QCoreApplication::arguments().
+    // looked at. Pass the command line as the user gave it: QCoreApplication::arguments()
+    // lacks the options Qt took for itself (twinwatch -reverse /EN stays German).
     static bool WantsEnglish(const QStringList& arguments);
 
 private:

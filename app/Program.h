@@ -1,0 +1,34 @@
+#pragma once
+// The desktop program as started from the command line: the application object and the
+// main window, with the command line examined as the user gave it.
+
+#include "app/TwinwatchApplication.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class TfrmAnalyse;
+
+class TProgram {
+public:
+    // `argc` and `argv` as main() received them; both must outlive the program.
+    TProgram(int& argc, char** argv);
+    ~TProgram();
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    TfrmAnalyse& Window() { return *m_window; }
+    // Shows the main window and runs until it is closed; returns the exit code.
+    int Run();
+
+private:
+    // Taken before the application object exists: Qt removes its own options (such as
+    // -reverse) from the command line, and "/EN" must still be the first argument.
+    QStringList m_arguments;
+    TTwinwatchApplication m_application;
+    std::unique_ptr<TfrmAnalyse> m_window;
+};
+
+// The command line exactly as given, program name first.
+QStringList ArgumentsAsGiven(int argc, char** argv);
