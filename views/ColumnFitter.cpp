@@ -5,7 +5,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -23,10 +22,13 @@ std::vector<int> VisibleSections(const QHeaderView* header)
 
 } // namespace
 
-TColumnFitter::TColumnFitter(QTreeView* view) : QObject(view), m_view(view), m_viewport(view->viewport())
+TColumnFitter::TColumnFitter(QTreeView* view, QList<int> fixedColumns)
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_fixed(std::move(fixedColumns))
 {
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);
+    for (int section = 0; section < header->count(); ++section)
+        m_given.push_back(header->sectionSize(section));
     view->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, &TColumnFitter::SectionResized);
 }
@@ -36,30 +38,43 @@ void TColumnFitter::Fit()
     if (!m_view->isVisible() || m_adjusting)
         return;
     QHeaderView* header = m_view->header();
-    const std::vector<int> sections = VisibleSections(header);
-    const int available = m_view->viewport()->width();
-    if (sections.empty() || available <= 0)
+    if (static_cast<int>(m_given.size()) != header->count())
         return;
+    std::vector<int> stretching;
+    int available = m_view->viewport()->width();
+    for (int section : VisibleSections(header)) {
+        if (IsFixed(section))
+            available -= header->sectionSize(section);
+        else
+            stretching.push_back(section);
+    }
     long long total = 0;
-    for (int section : sections)
-        total += header->sectionSize(section);
-    if (total == available || total <= 0)
+    for (int section : stretching)
+        total += std::max(1, m_given[section]);
+    if (stretching.empty() || available <= 0 || total <= 0)
         return;
 
+    // Each column ends where the sum of the given widths up to it ends, scaled: the
+    // rounding never piles up, and widths that already fill the viewport stay as they are.
     const int minimum = header->minimumSectionSize();
     m_adjusting = true;
-    int used = 0;
-    for (std::size_t k = 0; k < sections.size(); ++k) {
-        const int section = sections[k];
-        int size;
-        if (k + 1 == sections.size())
-            size = std::max(minimum, available - used);
-        else
-            size = std::max(minimum, static_cast<int>(header->sectionSize(section) * available / total));
-        header->resizeSection(section, size);
-        used += size;
+    long long givenSoFar = 0;
+    int end = 0;
+    for (int section : stretching) {
+        givenSoFar += std::max(1, m_given[section]);
+        const int nextEnd = static_cast<int>((givenSoFar * available + total / 2) / total);
+        header->resizeSection(section, std::max(minimum, nextEnd - end));
+        end = nextEnd;
     }
     m_adjusting = false;
+}
+
+void TColumnFitter::TakeShownWidthsAsGiven()
+{
+    const QHeaderView* header = m_view->header();
+    for (int section = 0; section < header->count() && section < static_cast<int>(m_given.size()); ++section)
+        if (!header->isSectionHidden(section))
+            m_given[section] = header->sectionSize(section);
 }
 
 bool TColumnFitter::eventFilter(QObject* watched, QEvent* event)
@@ -71,16 +86,33 @@ bool TColumnFitter::eventFilter(QObject* watched, QEvent* event)
 
 void TColumnFitter::SectionResized(int logicalIndex, int oldSize, int newSize)
 {
-    if (m_adjusting || !m_view->isVisible() || oldSize == 0 || newSize == 0)
+    if (m_adjusting)
         return;
     QHeaderView* header = m_view->header();
-    const std::vector<int> sections = VisibleSections(header);
-    const auto position = std::find(sections.begin(), sections.end(), logicalIndex);
-    if (position == sections.end() || sections.size() < 2)
+    if (static_cast<int>(m_given.size()) != header->count())
+        m_given.assign(static_cast<std::size_t>(header->count()), header->defaultSectionSize());
+    if (!m_view->isVisible()) {
+        if (newSize > 0)
+            m_given[logicalIndex] = newSize;
         return;
-    const int neighbour = (position + 1 != sections.end()) ? *(position + 1) : *(position - 1);
-    const int size = std::max(header->minimumSectionSize(), header->sectionSize(neighbour) - (newSize - oldSize));
-    m_adjusting = true;
-    header->resizeSection(neighbour, size);
-    m_adjusting = false;
+    }
+    if (oldSize == 0 || newSize == 0)
+        return;
+    if (IsFixed(logicalIndex)) {
+        Fit();
+        return;
+    }
+    std::vector<int> stretching;
+    for (int section : VisibleSections(header))
+        if (!IsFixed(section))
+            stretching.push_back(section);
+    const auto position = std::find(stretching.begin(), stretching.end(), logicalIndex);
+    if (position != stretching.end() && stretching.size() >= 2) {
+        const int neighbour = (position + 1 != stretching.end()) ? *(position + 1) : *(position - 1);
+        const int size = std::max(header->minimumSectionSize(), header->sectionSize(neighbour) - (newSize - oldSize));
+        m_adjusting = true;
+        header->resizeSection(neighbour, size);
+        m_adjusting = false;
+    }
+    TakeShownWidthsAsGiven();
 }

@@ -27,6 +27,10 @@ namespace {
 
 // Widths the columns start with before any stored width applies.
 constexpr int DesignColumnWidths[colCount] = {80, 60, 260, 260, 72, 72, 72, 72, 60};
+// The columns whose width is not stored keep their design width when the window
+// changes size; were they scaled with the others, every start would shift the
+// proportions of the stored ones.
+const QList<int> FixedColumns = {colCheckSum, colAnzahl};
 
 QWidget* NewPage(const QString& name, QWidget* view)
 {
@@ -80,7 +84,7 @@ TResultGrid::TResultGrid(QWidget* parent)
     m_listView->setSortingEnabled(true);
     m_listView->sortByColumn(-1, Qt::AscendingOrder);
     SetDesignWidths(m_listView);
-    new TColumnFitter(m_listView);
+    new TColumnFitter(m_listView, FixedColumns);
 
     // The hierarchy: group rows with their pairs as detail rows.
     m_masterView->setObjectName(QStringLiteral("cgDupeTvMain"));
@@ -92,7 +96,7 @@ TResultGrid::TResultGrid(QWidget* parent)
     });
     SetDesignWidths(m_masterView);
     m_masterView->header()->resizeSection(colCheckSum, DesignColumnWidths[colCheckSum] + m_masterView->indentation());
-    new TColumnFitter(m_masterView);
+    new TColumnFitter(m_masterView, FixedColumns);
 
     m_listPage = NewPage(QStringLiteral("cgDupeLevelListe"), m_listView);
     m_hierarchyPage = NewPage(QStringLiteral("cgDupeLevelHierarchie"), m_masterView);

@@ -597,6 +597,37 @@ private slots:
         QTRY_COMPARE(total(), List()->viewport()->width());
     }
 
+    void resizingBackAndForthGivesTheSameWidths()
+    {
+        QVERIFY(Show());
+        QHeaderView* header = List()->header();
+        const auto widths = [header] {
+            QList<int> sizes;
+            for (int column = 0; column < colCount; ++column)
+                sizes.append(header->sectionSize(column));
+            return sizes;
+        };
+        const auto total = [header] {
+            int sum = 0;
+            for (int column = 0; column < colCount; ++column)
+                sum += header->sectionSize(column);
+            return sum;
+        };
+        // A drag of the border of "Quelle" takes the width from "Ziel".
+        const QList<int> before = widths();
+        header->resizeSection(colQuelle, before[colQuelle] + 40);
+        QCOMPARE(header->sectionSize(colZiel), before[colZiel] - 40);
+        const QList<int> dragged = widths();
+
+        for (int width : {1210, 610, 777, 900}) {
+            m_grid->resize(width, 260);
+            QTRY_COMPARE(total(), List()->viewport()->width());
+            QCOMPARE(header->sectionSize(colCheckSum), before[colCheckSum]);
+            QCOMPARE(header->sectionSize(colAnzahl), before[colAnzahl]);
+        }
+        QCOMPARE(widths(), dragged);
+    }
+
     void storedColumnWidthsApplyToTheList()
     {
         TLayout layout;

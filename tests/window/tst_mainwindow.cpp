@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
+#include <numeric>
 #include <optional>
 #include <QTest>
 #include <QTreeView>
@@ -51,6 +53,18 @@ QString ReadFile(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+// The stored widths of the list columns "Quelle" to "Länge", read from the file's text.
+QList<int> StoredColumnWidths(const QString& ini)
+{
+    QList<int> widths;
+    for (int n = 0; n < 7; ++n) {
+        const QRegularExpression key(QStringLiteral("^frmAnalyse\\.lvDupe\\.Columns\\[%1\\]\\.Width=(\\d+)$").arg(n),
+                                     QRegularExpression::MultilineOption);
+        widths.append(key.match(ini).captured(1).toInt());
+    }
+    return widths;
 }
 
 } // namespace
@@ -382,6 +396,43 @@ private slots:
         QCOMPARE(again.size(), QSize(700, 560));
         QCOMPARE(again.Layout().FindElement(QStringLiteral("frmAnalyse.lvDupe.Columns[0]"))->Width,
                  ini.section(QStringLiteral("frmAnalyse.lvDupe.Columns[0].Width="), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toInt());
+    }
+
+    void columnWidthsStayPutAcrossStarts()
+    {
+        const QList<int> given = {300, 200, 90, 90, 90, 90, 100};
+        QString ini = QStringLiteral("[Layout]\nfrmAnalyse.Left=30\nfrmAnalyse.Top=40\nfrmAnalyse.Width=900\n"
+                                     "frmAnalyse.Height=600\n");
+        for (int n = 0; n < given.size(); ++n)
+            ini += QStringLiteral("frmAnalyse.lvDupe.Columns[%1].Width=%2\n").arg(n).arg(given[n]);
+        WriteFile(iniFile, ini);
+
+        QList<QList<int>> afterStart;
+        for (int start = 0; start < 3; ++start) {
+            TfrmAnalyse window({QStringLiteral("twinwatch")});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(window.size(), QSize(900, 600));
+            QTest::qWait(50);
+            QHeaderView* header = window.Grid()->ListView()->header();
+            // "#" and "Anzahl" have no stored width and keep the one they start with.
+            QCOMPARE(header->sectionSize(0), 80);
+            QCOMPARE(header->sectionSize(1), 60);
+            int total = 0;
+            for (int column = 0; column < header->count(); ++column)
+                total += header->sectionSize(column);
+            QCOMPARE(total, window.Grid()->ListView()->viewport()->width());
+            window.close();
+            afterStart.append(StoredColumnWidths(ReadFile(iniFile)));
+        }
+        // The first start fits the given widths to the window in their proportions ...
+        const QList<int>& first = afterStart[0];
+        const double scale = std::accumulate(first.begin(), first.end(), 0.0) / std::accumulate(given.begin(), given.end(), 0.0);
+        for (int n = 0; n < given.size(); ++n)
+            QVERIFY2(std::abs(first[n] - given[n] * scale) <= 1.0, qPrintable(QStringLiteral("column %1: %2").arg(n).arg(first[n])));
+        // ... and from then on nothing moves without the user.
+        QCOMPARE(afterStart[1], first);
+        QCOMPARE(afterStart[2], first);
     }
 
     void exportWritesTheListAsShown()
