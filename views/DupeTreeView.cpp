@@ -40,9 +40,23 @@ bool TDupeTreeView::IsDataRow(const QModelIndex& index) const
     return index.isValid() && (!m_isDataRow || m_isDataRow(index));
 }
 
+bool TDupeTreeView::IsOnExpandButton(const QPoint& pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid() || index.column() != treePosition())
+        return false;
+    const QRect item = visualRect(index);
+    return isRightToLeft() ? pos.x() > item.right() : pos.x() < item.left();
+}
+
 void TDupeTreeView::mousePressEvent(QMouseEvent* event)
 {
     m_ctrlPressed = QPersistentModelIndex();
+    if (event->button() != Qt::LeftButton && IsOnExpandButton(event->position().toPoint())) {
+        // The item view's own handling selects the row; the tree's would toggle it.
+        QAbstractItemView::mousePressEvent(event);
+        return;
+    }
     if (event->button() == Qt::LeftButton && IsExactlyCtrl(event->modifiers())) {
         const QModelIndex index = indexAt(event->position().toPoint());
         if (IsDataRow(index)) {
@@ -65,6 +79,10 @@ void TDupeTreeView::mouseReleaseEvent(QMouseEvent* event)
             emit DataCellCtrlClicked(pressed);
         return;
     }
+    if (event->button() != Qt::LeftButton && IsOnExpandButton(event->position().toPoint())) {
+        QAbstractItemView::mouseReleaseEvent(event);
+        return;
+    }
     QTreeView::mouseReleaseEvent(event);
 }
 
@@ -72,6 +90,11 @@ void TDupeTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!IsDataRow(index)) {
+        // A double click opens or closes a group, but only with the left button.
+        if (event->button() != Qt::LeftButton) {
+            event->accept();
+            return;
+        }
         QTreeView::mouseDoubleClickEvent(event);
         return;
     }

@@ -11,7 +11,9 @@
 //   - reports a left click with exactly Ctrl held (no Shift, no Alt),
 //     pressed and released on the same cell, as DataCellCtrlClicked and
 //     swallows it.
-// Other clicks, and every click on other rows, are the view's as usual.
+// Other clicks, and every click on other rows, are the view's as usual, except
+// that only the left button opens or closes a row: a right click on the expand
+// button is there for the popup menu.
 
 #include <QElapsedTimer>
 #include <QPersistentModelIndex>
@@ -49,6 +51,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Whether `pos` lies on the expand button (the indentation) of a row.
+    bool IsOnExpandButton(const QPoint& pos) const;
     QModelIndex FirstVisibleIndex(int column) const;
     QModelIndex NextVisibleIndex(const QModelIndex& index, int column) const;
 

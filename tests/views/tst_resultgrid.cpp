@@ -17,6 +17,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,6 +57,27 @@ QModelIndex RowEndingWith(const QTreeView* view, int column, const QString& suff
 bool IsShown(const QTreeView* view, const QModelIndex& index)
 {
     return index.isValid() && view->viewport()->rect().contains(view->visualRect(index).center());
+}
+
+// Clicks as the window system delivers them: a second press before the double-click
+// event, and with the right button the context menu request right after the press.
+void PlatformClick(QWidget* widget, Qt::MouseButton button, const QPoint& pos, bool doubleClick)
+{
+    const auto press = [&] {
+        QTest::mousePress(widget, button, {}, pos);
+        if (button == Qt::RightButton) {
+            QContextMenuEvent request(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+            QApplication::sendEvent(widget, &request);
+        }
+    };
+    press();
+    QTest::mouseRelease(widget, button, {}, pos);
+    if (!doubleClick)
+        return;
+    press();
+    QMouseEvent second(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), button, button, {});
+    QApplication::sendEvent(widget, &second);
+    QTest::mouseRelease(widget, button, {}, pos);
 }
 
 void CtrlClick(QTreeView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
@@ -447,6 +470,42 @@ private slots:
         QCOMPARE(Grid().MenuAt(Master(), Master()->visualRect(group.siblingAtColumn(colLaenge)).center()), nullptr);
         const QModelIndex detail = Master()->model()->index(0, colZiel, group);
         QCOMPARE(Grid().MenuAt(Master(), Master()->visualRect(detail).center())->objectName(), QStringLiteral("pmuTreeSub"));
+    }
+
+    void onlyTheLeftButtonOpensAGroup_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<bool>("onExpandButton");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("left on the expand button") << Qt::LeftButton << false << true << true;
+        QTest::newRow("left double click on the group") << Qt::LeftButton << true << false << true;
+        QTest::newRow("right on the expand button") << Qt::RightButton << false << true << false;
+        QTest::newRow("middle on the expand button") << Qt::MiddleButton << false << true << false;
+        QTest::newRow("right double click on the expand button") << Qt::RightButton << true << true << false;
+        QTest::newRow("right double click on the group") << Qt::RightButton << true << false << false;
+    }
+
+    void onlyTheLeftButtonOpensAGroup()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, doubleClick);
+        QFETCH(bool, onExpandButton);
+        QFETCH(bool, opens);
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        Grid().ShowHierarchy();
+        const QModelIndex group = Master()->model()->index(1, 0);
+        const QRect cell = Master()->visualRect(group);
+        const QPoint where = onExpandButton ? QPoint(cell.left() - Master()->indentation() / 2, cell.center().y())
+                                            : cell.center();
+        PlatformClick(Master()->viewport(), button, where, doubleClick);
+        QCOMPARE(Master()->isExpanded(group), opens);
+        // The right button brings up the group's menu and no more.
+        auto* menu = Grid().findChild<QMenu*>("pmuTreeMain");
+        QCOMPARE(menu->isVisible(), button == Qt::RightButton);
+        menu->close();
     }
 
     void popupMenusHoldTheirItems()
