@@ -176,6 +176,9 @@ void TfrmAnalyse::BuildControls()
                 RunGuarded([&] { ShowComparison(source, dest, sourceFirst, destFirst, sourceLast, destLast); });
             });
     connect(cgDupe_, &TResultGrid::ExportRequested, this, [this] { RunGuarded([this] { meExportnachExcelClick(); }); });
+    connect(cgDupe_, &TResultGrid::FiltersCleared, this, [this](const QStringList& captions) {
+        ShowStatus(SubstituteArgs(SSpaltenfilterAufgehoben(), {captions.join(QStringLiteral(", "))}));
+    });
 }
 
 void TfrmAnalyse::RetranslateUi()

@@ -22,6 +22,10 @@ QString SKeineDuplikateGefund() { return Tr("Keine Duplikate gefunden"); }
 QString SLese() { return Tr("Lese: "); }
 QString SSucheDateien() { return Tr("Suche Dateien..."); }
 QString SVisualisiere() { return Tr("Visualisiere..."); }
+QString SSpaltenfilterAufgehoben()
+{
+    return Tr("Spaltenfilter aufgehoben, damit das Duplikat in der Liste sichtbar ist: %s");
+}
 
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {

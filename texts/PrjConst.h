@@ -31,6 +31,10 @@ QString SSucheDateien();
 // [64941] Status line while the result grid is filled.
 QString SVisualisiere();
 
+// Status line after a jump to the list had to remove column filters to show its
+// target; %s = the captions of those columns, separated by ", ".
+QString SSpaltenfilterAufgehoben();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

@@ -37,6 +37,10 @@
         <source>Visualisiere...</source>
         <translation>Visualizing...</translation>
     </message>
+    <message>
+        <source>Spaltenfilter aufgehoben, damit das Duplikat in der Liste sichtbar ist: %s</source>
+        <translation>Column filter removed so that the duplicate shows in the list: %s</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>

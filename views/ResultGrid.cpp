@@ -398,9 +398,13 @@ void TResultGrid::SynchroniseToList(const TDupeRow& pair, int column)
     const QModelIndex source = m_listModel->index(row, column);
     QModelIndex index = m_listProxy->mapFromSource(source);
     if (!index.isValid()) {
-        // Hidden by a column filter: show all rows again so that it can be focused.
-        m_listProxy->ClearColumnFilters();
+        // Hidden by column filters: the user's other filters stay, and learns which went.
+        QStringList captions;
+        for (int filtered : m_listProxy->ClearColumnFiltersHiding(row))
+            captions.append(ListColumnCaption(filtered));
         index = m_listProxy->mapFromSource(source);
+        if (!captions.isEmpty())
+            emit FiltersCleared(captions);
     }
     ShowList();
     m_listView->setCurrentIndex(index);

@@ -20,7 +20,8 @@
 // - Ctrl-click on a list row: the "Hierarchisch" tab with the row's group
 //   expanded and the detail row with the same "Quelle von" focused;
 //   Ctrl-click on a detail row: the "Liste" tab with the first list row
-//   (in fill order) with the same "#" and "Quelle von" focused;
+//   (in fill order) with the same "#" and "Quelle von" focused; column
+//   filters that hide that row are removed (FiltersCleared), the others stay;
 // - popup menus: pmuList on a list row, pmuTreeMain on the first column of
 //   a group row (its expand button and its "#" cell), pmuTreeSub on a
 //   detail row;
@@ -99,6 +100,9 @@ signals:
     void CompareRequested(const QString& source, const QString& dest, int sourceFirst, int destFirst,
                           int sourceLast, int destLast);
     void ExportRequested();
+    // A jump to the list removed the filters of these columns (captions, left
+    // to right) to show its target.
+    void FiltersCleared(const QStringList& captions);
 
 public slots:
     // "Duplikate anzeigen": the comparison of the focused pair of the view in front.

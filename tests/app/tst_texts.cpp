@@ -58,6 +58,9 @@ private slots:
         row("SLese", SLese, "Lese: ", "Reading: ");
         row("SSucheDateien", SSucheDateien, "Suche Dateien...", "Searching files...");
         row("SVisualisiere", SVisualisiere, "Visualisiere...", "Visualizing...");
+        row("SSpaltenfilterAufgehoben", SSpaltenfilterAufgehoben,
+            "Spaltenfilter aufgehoben, damit das Duplikat in der Liste sichtbar ist: %s",
+            "Column filter removed so that the duplicate shows in the list: %s");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");

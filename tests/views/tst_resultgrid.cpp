@@ -451,6 +451,40 @@ private slots:
         QVERIFY(List()->currentIndex().siblingAtColumn(colQuelle).data().toString().endsWith("c.pas"));
     }
 
+    void jumpRemovesOnlyTheFiltersThatHideItsTarget()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        Grid().ShowHierarchy();
+        const QModelIndex group = Master()->model()->index(1, 0); // the x group, 5 lines
+        Master()->expand(group);
+        const QModelIndex detail = RowEndingWith(Master(), colQuelle, "c.pas", group);
+        // "Länge" 6 and "Quelle von" 2 hide the pair from c.pas (5 lines from line 3);
+        // "Ziel" and "#" do not.
+        TDupeListProxy* proxy = Grid().ListProxy();
+        const QString checkSum = group.siblingAtColumn(colCheckSum).data().toString();
+        proxy->SetColumnFilter(colLaenge, QStringLiteral("6"));
+        proxy->SetColumnFilter(colZiel, QStringLiteral(".PAS"));
+        proxy->SetColumnFilter(colQuelleVon, QStringLiteral("2"));
+        proxy->SetColumnFilter(colCheckSum, checkSum.left(3));
+        QCOMPARE(List()->model()->rowCount(), 0);
+        QSignalSpy cleared(&Grid(), &TResultGrid::FiltersCleared);
+
+        CtrlClick(Master(), detail);
+        QCOMPARE(Grid().ActiveView(), List());
+        QVERIFY(List()->currentIndex().siblingAtColumn(colQuelle).data().toString().endsWith("c.pas"));
+        QCOMPARE(proxy->FilteredColumns(), QList<int>({colCheckSum, colZiel}));
+        QCOMPARE(proxy->ColumnFilter(colZiel), QStringLiteral(".PAS"));
+        QCOMPARE(cleared.count(), 1);
+        QCOMPARE(cleared[0][0].toStringList(), QStringList({"Quelle von", "Länge"}));
+
+        // A target the filters let through changes none of them.
+        CtrlClick(Master(), detail);
+        QCOMPARE(proxy->FilteredColumns(), QList<int>({colCheckSum, colZiel}));
+        QCOMPARE(cleared.count(), 1);
+    }
+
     void popupMenuDependsOnViewAndPlace()
     {
         QVERIFY(Show());

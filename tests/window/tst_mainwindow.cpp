@@ -435,6 +435,57 @@ private slots:
         QCOMPARE(afterStart[2], first);
     }
 
+    void jumpThatRemovesFiltersSaysSoInTheStatusLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("German") << QStringList{QStringLiteral("twinwatch")}
+                                << QStringLiteral("Spaltenfilter aufgehoben, damit das Duplikat in der Liste sichtbar ist: "
+                                                  "Quelle, Länge");
+        QTest::newRow("English") << QStringList{QStringLiteral("twinwatch"), QStringLiteral("/EN")}
+                                 << QStringLiteral("Column filter removed so that the duplicate shows in the list: "
+                                                   "Source, Length");
+    }
+    void jumpThatRemovesFiltersSaysSoInTheStatusLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, status);
+        QTemporaryDir src;
+        WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
+        WriteFile(src.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
+        WriteFile(src.filePath(QStringLiteral("zz1.pas")), Block(QStringLiteral("y"), 6));
+        WriteFile(src.filePath(QStringLiteral("zz2.pas")), Block(QStringLiteral("y"), 6));
+        TFakeMessageBoxes boxes;
+        {
+            TfrmAnalyse window(arguments);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.PathBox()->SetValue(src.path());
+            window.btnStartClick();
+            TResultGrid* grid = window.Grid();
+            // Only the pair of zz1 and zz2 passes the filters.
+            grid->ListProxy()->SetColumnFilter(2, QStringLiteral("zz"));
+            grid->ListProxy()->SetColumnFilter(3, QStringLiteral(".pas"));
+            grid->ListProxy()->SetColumnFilter(8, QStringLiteral("6"));
+            QCOMPARE(grid->ListView()->model()->rowCount(), 1);
+
+            grid->ShowHierarchy();
+            QTreeView* master = grid->MasterView();
+            QModelIndex group;
+            for (int row = 0; row < master->model()->rowCount(); ++row)
+                if (master->model()->index(row, 8).data().toInt() == 5)
+                    group = master->model()->index(row, 0);
+            master->expand(group);
+            const QModelIndex detail = master->model()->index(0, 2, group);
+            QVERIFY(detail.isValid());
+            QTest::mouseClick(master->viewport(), Qt::LeftButton, Qt::ControlModifier, master->visualRect(detail).center());
+            QCOMPARE(grid->ActiveView(), grid->ListView());
+            QCOMPARE(grid->ListProxy()->FilteredColumns(), QList<int>({3}));
+            QCOMPARE(window.StatusLabel()->text(), status);
+        }
+        Localizer().Initialise();
+    }
+
     void exportWritesTheListAsShown()
     {
         // Non-ASCII names, a sort by "Quelle" and a filter on "Ziel": the sheet is the list as shown.

@@ -61,6 +61,29 @@ void TDupeListProxy::ClearColumnFilters()
     emit headerDataChanged(Qt::Horizontal, 0, colCount - 1);
 }
 
+QList<int> TDupeListProxy::ClearColumnFiltersHiding(int sourceRow)
+{
+    QList<int> removed;
+    if (!m_list || sourceRow < 0 || sourceRow >= m_list->RowCount())
+        return removed;
+    for (auto filter = m_filters.cbegin(); filter != m_filters.cend(); ++filter) {
+        if (!Matches(sourceRow, filter.key(), filter.value()))
+            removed.append(filter.key());
+    }
+    if (removed.isEmpty())
+        return removed;
+    for (int column : removed)
+        m_filters.remove(column);
+    invalidateFilter();
+    emit headerDataChanged(Qt::Horizontal, removed.first(), removed.last());
+    return removed;
+}
+
+bool TDupeListProxy::Matches(int sourceRow, int column, const QString& filter) const
+{
+    return m_list->Row(sourceRow).DisplayText(column).contains(filter, Qt::CaseInsensitive);
+}
+
 QVariant TDupeListProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && m_filters.contains(section)) {
@@ -79,9 +102,8 @@ bool TDupeListProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourcePa
 {
     if (m_filters.isEmpty() || !m_list || sourceParent.isValid())
         return true;
-    const TDupeRow& row = m_list->Row(sourceRow);
     for (auto filter = m_filters.cbegin(); filter != m_filters.cend(); ++filter) {
-        if (!row.DisplayText(filter.key()).contains(filter.value(), Qt::CaseInsensitive))
+        if (!Matches(sourceRow, filter.key(), filter.value()))
             return false;
     }
     return true;

@@ -26,6 +26,11 @@ public:
     QString ColumnFilter(int column) const { return m_filters.value(column); }
     bool HasColumnFilters() const { return !m_filters.isEmpty(); }
     void ClearColumnFilters();
+    // Removes the filters that hide the model row `sourceRow` and leaves the
+    // others; returns the columns whose filter was removed, left to right.
+    QList<int> ClearColumnFiltersHiding(int sourceRow);
+    // The columns that have a filter, left to right.
+    QList<int> FilteredColumns() const { return m_filters.keys(); }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -34,6 +39,8 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    bool Matches(int sourceRow, int column, const QString& filter) const;
+
     TDupeListModel* m_list = nullptr;
     QMap<int, QString> m_filters;
 };
