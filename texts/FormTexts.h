@@ -56,6 +56,9 @@ inline QString cgDupeTvDupeLaenge() { return detail::Analyse("Länge", "cgDupeTv
 inline QString meShowDupes() { return detail::Analyse("Duplikate anzeigen", "meShowDupes"); }
 inline QString meSynch() { return detail::Analyse("Hierarchie anzeigen", "meSynch"); }
 inline QString meExportnachExcel() { return detail::Analyse("Export nach Excel", "meExportnachExcel"); }
+inline QString meOpenInEditor() { return detail::Analyse("Im Editor öffnen", "meOpenInEditor"); }
+inline QString meFilterColumn() { return detail::Analyse("Spalte filtern...", "meFilterColumn"); }
+inline QString meClearFilters() { return detail::Analyse("Alle Filter entfernen", "meClearFilters"); }
 
 // Pop-up menu of the group view
 inline QString meTreeExpand() { return detail::Analyse("Aufklappen", "meTreeExpand"); }
@@ -64,9 +67,11 @@ inline QString meTreeCollapse() { return detail::Analyse("Zuklappen", "meTreeCol
 // Pop-up menu of the detail view
 inline QString meShowDupeSub() { return detail::Analyse("Duplikate anzeigen", "meShowDupeSub"); }
 inline QString meShowList() { return detail::Analyse("Liste anzeigen", "meShowList"); }
+inline QString meOpenInEditorSub() { return detail::Analyse("Im Editor öffnen", "meOpenInEditorSub"); }
 
 // Comparison window TfrmEdit
 inline QString frmEdit() { return detail::Edit("Duplikat anzeigen", "frmEdit"); }
+inline QString meEditOpenInEditor() { return detail::Edit("Im Editor öffnen", "meOpenInEditor"); }
 
 } // namespace FormTexts
 

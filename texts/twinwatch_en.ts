@@ -145,6 +145,21 @@
         <translation>Export to Excel</translation>
     </message>
     <message>
+        <source>Im Editor öffnen</source>
+        <comment>meOpenInEditor</comment>
+        <translation>Open in Editor</translation>
+    </message>
+    <message>
+        <source>Spalte filtern...</source>
+        <comment>meFilterColumn</comment>
+        <translation>Filter Column...</translation>
+    </message>
+    <message>
+        <source>Alle Filter entfernen</source>
+        <comment>meClearFilters</comment>
+        <translation>Clear All Filters</translation>
+    </message>
+    <message>
         <source>Aufklappen</source>
         <comment>meTreeExpand</comment>
         <translation>Expand</translation>
@@ -164,6 +179,11 @@
         <comment>meShowList</comment>
         <translation>Show List</translation>
     </message>
+    <message>
+        <source>Im Editor öffnen</source>
+        <comment>meOpenInEditorSub</comment>
+        <translation>Open in Editor</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEdit</name>
@@ -171,6 +191,11 @@
         <source>Duplikat anzeigen</source>
         <comment>frmEdit</comment>
         <translation>Show Duplicate</translation>
+    </message>
+    <message>
+        <source>Im Editor öffnen</source>
+        <comment>meOpenInEditor</comment>
+        <translation>Open in Editor</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "views/ColumnFilterPopup.h"
 #include "views/ColumnFitter.h"
 #include "views/DupeTreeView.h"
+#include "views/FilterHeader.h"
 #include "views/models/ListModel.h"
 #include "views/models/ListProxy.h"
 
@@ -65,7 +66,8 @@ TResultGrid::TResultGrid(QWidget* parent)
       m_listProxy(new TDupeListProxy(this)),
       m_hierarchyModel(new TDupeHierarchyModel(this)),
       m_hierarchyProxy(new QSortFilterProxyModel(this)),
-      m_filterPopup(nullptr)
+      m_filterPopup(nullptr),
+      m_listHeader(new TFilterHeader)
 {
     setObjectName(QStringLiteral("cgDupe"));
 
@@ -78,6 +80,8 @@ TResultGrid::TResultGrid(QWidget* parent)
 
     // The list: one row per pair, no tree decoration.
     m_listView->setObjectName(QStringLiteral("cgDupeTvDupe"));
+    m_listHeader->setObjectName(QStringLiteral("cgDupeTvDupeHeader"));
+    m_listView->setHeader(m_listHeader);
     m_listView->setRootIsDecorated(false);
     m_listView->setItemsExpandable(false);
     m_listView->setModel(m_listProxy);
@@ -109,13 +113,13 @@ TResultGrid::TResultGrid(QWidget* parent)
 
     // Filters from the list's column headers.
     m_filterPopup = new TColumnFilterPopup(m_listProxy, this);
-    QHeaderView* listHeader = m_listView->header();
-    listHeader->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(listHeader, &QWidget::customContextMenuRequested, this, [this, listHeader](const QPoint& pos) {
-        const int column = listHeader->logicalIndexAt(pos);
+    m_listHeader->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_listHeader, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const int column = m_listHeader->logicalIndexAt(pos);
         if (column >= 0)
-            m_filterPopup->Open(column, listHeader->mapToGlobal(pos));
+            m_filterPopup->Open(column, m_listHeader->mapToGlobal(pos));
     });
+    connect(m_listHeader, &TFilterHeader::FilterButtonClicked, this, &TResultGrid::OpenFilter);
 
     for (TDupeTreeView* view : {m_listView, m_masterView}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -140,34 +144,60 @@ TResultGrid::TResultGrid(QWidget* parent)
 
 void TResultGrid::BuildMenus()
 {
-    const auto newAction = [this](QMenu* menu, const char* name, void (TResultGrid::*slot)()) {
+    // Every command also works by its shortcut while the view it belongs to has the focus.
+    const auto newAction = [this](QMenu* menu, QWidget* view, const char* name, const QList<QKeySequence>& keys,
+                                  void (TResultGrid::*slot)()) {
         auto* action = new QAction(menu);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, slot);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (slot)
+            connect(action, &QAction::triggered, this, slot);
         menu->addAction(action);
+        view->addAction(action);
         return action;
     };
+    const QList<QKeySequence> showKeys = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+    const QList<QKeySequence> editorKeys = {QKeySequence(Qt::CTRL | Qt::Key_E)};
 
     m_pmuList = new QMenu(this);
     m_pmuList->setObjectName(QStringLiteral("pmuList"));
-    m_meShowDupes = newAction(m_pmuList, "meShowDupes", &TResultGrid::meShowDupesClick);
-    m_meSynch = newAction(m_pmuList, "meSynch", &TResultGrid::meSynchClick);
+    m_meShowDupes = newAction(m_pmuList, m_listView, "meShowDupes", showKeys, &TResultGrid::meShowDupesClick);
+    m_meSynch = newAction(m_pmuList, m_listView, "meSynch", {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                          &TResultGrid::meSynchClick);
+    m_meOpenInEditor = newAction(m_pmuList, m_listView, "meOpenInEditor", editorKeys, &TResultGrid::meOpenInEditorClick);
     m_pmuList->addSeparator()->setObjectName(QStringLiteral("N1"));
-    m_meExportnachExcel = new QAction(m_pmuList);
-    m_meExportnachExcel->setObjectName(QStringLiteral("meExportnachExcel"));
+    m_meFilterColumn = newAction(m_pmuList, m_listView, "meFilterColumn", {QKeySequence(Qt::CTRL | Qt::Key_F)},
+                                 &TResultGrid::meFilterColumnClick);
+    m_meClearFilters = newAction(m_pmuList, m_listView, "meClearFilters",
+                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, nullptr);
+    connect(m_meClearFilters, &QAction::triggered, m_listProxy, &TDupeListProxy::ClearColumnFilters);
+    m_meClearFilters->setEnabled(false);
+    connect(m_listProxy, &QAbstractItemModel::headerDataChanged, this,
+            [this] { m_meClearFilters->setEnabled(m_listProxy->HasColumnFilters()); });
+    m_filterPopup->addSeparator();
+    m_filterPopup->addAction(m_meClearFilters);
+    m_pmuList->addSeparator()->setObjectName(QStringLiteral("N2"));
+    m_meExportnachExcel = newAction(m_pmuList, m_listView, "meExportnachExcel", {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                    nullptr);
     connect(m_meExportnachExcel, &QAction::triggered, this, &TResultGrid::ExportRequested);
-    m_pmuList->addAction(m_meExportnachExcel);
     m_pmuList->setDefaultAction(m_meShowDupes);
 
     m_pmuTreeMain = new QMenu(this);
     m_pmuTreeMain->setObjectName(QStringLiteral("pmuTreeMain"));
-    m_meTreeExpand = newAction(m_pmuTreeMain, "meTreeExpand", &TResultGrid::meTreeExpandClick);
-    m_meTreeCollapse = newAction(m_pmuTreeMain, "meTreeCollapse", &TResultGrid::meTreeCollapseClick);
+    m_meTreeExpand = newAction(m_pmuTreeMain, m_masterView, "meTreeExpand",
+                               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                               &TResultGrid::meTreeExpandClick);
+    m_meTreeCollapse = newAction(m_pmuTreeMain, m_masterView, "meTreeCollapse", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                                 &TResultGrid::meTreeCollapseClick);
 
     m_pmuTreeSub = new QMenu(this);
     m_pmuTreeSub->setObjectName(QStringLiteral("pmuTreeSub"));
-    m_meShowDupeSub = newAction(m_pmuTreeSub, "meShowDupeSub", &TResultGrid::meShowDupesClick);
-    m_meShowList = newAction(m_pmuTreeSub, "meShowList", &TResultGrid::meSynchClick);
+    m_meShowDupeSub = newAction(m_pmuTreeSub, m_masterView, "meShowDupeSub", showKeys, &TResultGrid::meShowDupesClick);
+    m_meShowList = newAction(m_pmuTreeSub, m_masterView, "meShowList", {QKeySequence(Qt::CTRL | Qt::Key_L)},
+                             &TResultGrid::meSynchClick);
+    m_meOpenInEditorSub = newAction(m_pmuTreeSub, m_masterView, "meOpenInEditorSub", editorKeys,
+                                    &TResultGrid::meOpenInEditorClick);
     m_pmuTreeSub->setDefaultAction(m_meShowDupeSub);
 }
 
@@ -177,11 +207,15 @@ void TResultGrid::Retranslate()
     m_levels->setTabText(m_levels->indexOf(m_hierarchyPage), FormTexts::cgDupeLevelHierarchie());
     m_meShowDupes->setText(FormTexts::meShowDupes());
     m_meSynch->setText(FormTexts::meSynch());
+    m_meOpenInEditor->setText(FormTexts::meOpenInEditor());
+    m_meFilterColumn->setText(FormTexts::meFilterColumn());
+    m_meClearFilters->setText(FormTexts::meClearFilters());
     m_meExportnachExcel->setText(FormTexts::meExportnachExcel());
     m_meTreeExpand->setText(FormTexts::meTreeExpand());
     m_meTreeCollapse->setText(FormTexts::meTreeCollapse());
     m_meShowDupeSub->setText(FormTexts::meShowDupeSub());
     m_meShowList->setText(FormTexts::meShowList());
+    m_meOpenInEditorSub->setText(FormTexts::meOpenInEditorSub());
     m_listModel->RetranslateHeaders();
     m_hierarchyModel->RetranslateHeaders();
 }
@@ -435,4 +469,24 @@ void TResultGrid::meTreeExpandClick()
 void TResultGrid::meTreeCollapseClick()
 {
     m_masterView->collapseAll();
+}
+
+void TResultGrid::meOpenInEditorClick()
+{
+    const QTreeView* view = ActiveView();
+    if (const TDupeRow* pair = PairAt(view, view->currentIndex()))
+        emit OpenInEditorRequested(pair->Quelle, pair->QuelleVon);
+}
+
+void TResultGrid::meFilterColumnClick()
+{
+    const QModelIndex current = m_listView->currentIndex();
+    OpenFilter(current.isValid() ? current.column() : colCheckSum);
+}
+
+void TResultGrid::OpenFilter(int column)
+{
+    const QRect button = m_listHeader->ButtonRect(column);
+    const int left = button.isEmpty() ? m_listHeader->sectionViewportPosition(column) : button.left();
+    m_filterPopup->Open(column, m_listHeader->viewport()->mapToGlobal(QPoint(left, m_listHeader->viewport()->height())));
 }

@@ -24,8 +24,13 @@
 //   filters that hide that row are removed (FiltersCleared), the others stay;
 // - popup menus: pmuList on a list row, pmuTreeMain on the first column of
 //   a group row (its expand button and its "#" cell), pmuTreeSub on a
-//   detail row;
-// - a right click on a list column header opens that column's filter.
+//   detail row; each command has a shortcut that works while its view has
+//   the focus (shown in the menus);
+// - "Im Editor öffnen" on a pair: OpenInEditorRequested with its "Quelle"
+//   and "Quelle von";
+// - the filter button of a list column header, a right click on the header
+//   or "Spalte filtern..." (for the focused column) opens that column's
+//   filter; "Alle Filter entfernen" removes every filter.
 
 #include "views/models/HierarchyModel.h"
 
@@ -43,6 +48,7 @@ class TColumnFilterPopup;
 class TDupeListModel;
 class TDupeListProxy;
 class TDupeTreeView;
+class TFilterHeader;
 class TLayout;
 
 namespace tw {
@@ -90,6 +96,9 @@ public:
     QMenu* MenuAt(const QTreeView* view, const QPoint& viewportPos) const;
     // The filter popup of the list's column headers.
     TColumnFilterPopup* FilterPopup() const { return m_filterPopup; }
+    TFilterHeader* ListHeader() const { return m_listHeader; }
+    // Opens the filter popup of list column `column` below its header.
+    void OpenFilter(int column);
 
     // The values of the pair shown at `index` of `view` (a list row or a
     // detail row), or nullptr for any other row.
@@ -100,6 +109,7 @@ signals:
     void CompareRequested(const QString& source, const QString& dest, int sourceFirst, int destFirst,
                           int sourceLast, int destLast);
     void ExportRequested();
+    void OpenInEditorRequested(const QString& fileName, int line);
     // A jump to the list removed the filters of these columns (captions, left
     // to right) to show its target.
     void FiltersCleared(const QStringList& captions);
@@ -114,6 +124,10 @@ public slots:
     void meTreeExpandClick();
     // "Zuklappen": collapses every group, last to first.
     void meTreeCollapseClick();
+    // "Im Editor öffnen": the focused pair of the view in front.
+    void meOpenInEditorClick();
+    // "Spalte filtern...": the filter of the list's focused column.
+    void meFilterColumnClick();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -138,10 +152,14 @@ private:
     TDupeHierarchyModel* m_hierarchyModel;
     QSortFilterProxyModel* m_hierarchyProxy;
     TColumnFilterPopup* m_filterPopup;
+    TFilterHeader* m_listHeader;
 
     QMenu* m_pmuList = nullptr;
     QAction* m_meShowDupes = nullptr;
     QAction* m_meSynch = nullptr;
+    QAction* m_meOpenInEditor = nullptr;
+    QAction* m_meFilterColumn = nullptr;
+    QAction* m_meClearFilters = nullptr;
     QAction* m_meExportnachExcel = nullptr;
     QMenu* m_pmuTreeMain = nullptr;
     QAction* m_meTreeExpand = nullptr;
@@ -149,4 +167,5 @@ private:
     QMenu* m_pmuTreeSub = nullptr;
     QAction* m_meShowDupeSub = nullptr;
     QAction* m_meShowList = nullptr;
+    QAction* m_meOpenInEditorSub = nullptr;
 };

@@ -83,11 +83,16 @@ private slots:
         row("meShowDupes", meShowDupes, "Duplikate anzeigen", "Show Duplicates");
         row("meSynch", meSynch, "Hierarchie anzeigen", "Show Hierarchy");
         row("meExportnachExcel", meExportnachExcel, "Export nach Excel", "Export to Excel");
+        row("meOpenInEditor", meOpenInEditor, "Im Editor öffnen", "Open in Editor");
+        row("meFilterColumn", meFilterColumn, "Spalte filtern...", "Filter Column...");
+        row("meClearFilters", meClearFilters, "Alle Filter entfernen", "Clear All Filters");
         row("meTreeExpand", meTreeExpand, "Aufklappen", "Expand");
         row("meTreeCollapse", meTreeCollapse, "Zuklappen", "Collapse");
         row("meShowDupeSub", meShowDupeSub, "Duplikate anzeigen", "Show Duplicates");
         row("meShowList", meShowList, "Liste anzeigen", "Show List");
+        row("meOpenInEditorSub", meOpenInEditorSub, "Im Editor öffnen", "Open in Editor");
         row("frmEdit", frmEdit, "Duplikat anzeigen", "Show Duplicate");
+        row("meEditOpenInEditor", meEditOpenInEditor, "Im Editor öffnen", "Open in Editor");
     }
 
     void texts()

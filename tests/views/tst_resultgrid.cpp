@@ -10,6 +10,7 @@
 #include "texts/Localizer.h"
 #include "views/ColumnFilterPopup.h"
 #include "views/DupeTreeView.h"
+#include "views/FilterHeader.h"
 #include "views/ResultGrid.h"
 #include "views/SourceText.h"
 #include "views/models/ListModel.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -544,17 +546,25 @@ private slots:
 
     void popupMenusHoldTheirItems()
     {
+        // Each command with the shortcut the menu shows beside it.
         const auto items = [this](const char* menuName) {
             QStringList names;
             const auto* menu = Grid().findChild<QMenu*>(menuName);
             for (const QAction* action : menu->actions())
-                names.append(action->isSeparator() ? QStringLiteral("-") : action->objectName() + u'=' + action->text());
+                names.append(action->isSeparator() ? QStringLiteral("-")
+                                                    : action->objectName() + u'=' + action->text() + u' '
+                                     + action->shortcut().toString(QKeySequence::PortableText));
             return names;
         };
-        QCOMPARE(items("pmuList"), QStringList({"meShowDupes=Duplikate anzeigen", "meSynch=Hierarchie anzeigen", "-",
-                                                 "meExportnachExcel=Export nach Excel"}));
-        QCOMPARE(items("pmuTreeMain"), QStringList({"meTreeExpand=Aufklappen", "meTreeCollapse=Zuklappen"}));
-        QCOMPARE(items("pmuTreeSub"), QStringList({"meShowDupeSub=Duplikate anzeigen", "meShowList=Liste anzeigen"}));
+        QCOMPARE(items("pmuList"),
+                 QStringList({"meShowDupes=Duplikate anzeigen Return", "meSynch=Hierarchie anzeigen Ctrl+H",
+                              "meOpenInEditor=Im Editor öffnen Ctrl+E", "-", "meFilterColumn=Spalte filtern... Ctrl+F",
+                              "meClearFilters=Alle Filter entfernen Ctrl+Shift+F", "-",
+                              "meExportnachExcel=Export nach Excel Ctrl+S"}));
+        QCOMPARE(items("pmuTreeMain"), QStringList({"meTreeExpand=Aufklappen Ctrl++", "meTreeCollapse=Zuklappen Ctrl+-"}));
+        QCOMPARE(items("pmuTreeSub"), QStringList({"meShowDupeSub=Duplikate anzeigen Return",
+                                                    "meShowList=Liste anzeigen Ctrl+L",
+                                                    "meOpenInEditorSub=Im Editor öffnen Ctrl+E"}));
         QCOMPARE(Grid().findChild<QMenu*>("pmuList")->defaultAction()->objectName(), QStringLiteral("meShowDupes"));
         QCOMPARE(Grid().findChild<QMenu*>("pmuTreeSub")->defaultAction()->objectName(), QStringLiteral("meShowDupeSub"));
     }
@@ -633,6 +643,130 @@ private slots:
         popup->Editor()->clear();
         popup->close();
         QCOMPARE(List()->model()->rowCount(), 3);
+    }
+
+    void headerFilterButtonsShowOnHoverAndOnFilteredColumns()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        TFilterHeader* header = Grid().ListHeader();
+        const auto shown = [header] {
+            QList<int> columns;
+            for (int column = 0; column < colCount; ++column)
+                if (header->IsButtonShown(column))
+                    columns.append(column);
+            return columns;
+        };
+        QCOMPARE(shown(), QList<int>());
+        const QPoint overZiel(header->sectionViewportPosition(colZiel) + 10, header->height() / 2);
+        QTest::mouseMove(header->viewport(), overZiel);
+        QTRY_COMPARE(shown(), QList<int>({colZiel}));
+        Grid().ListProxy()->SetColumnFilter(colQuelle, QStringLiteral("pas"));
+        QCOMPARE(shown(), QList<int>({colQuelle, colZiel}));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(header->viewport(), &leave);
+        QCOMPARE(shown(), QList<int>({colQuelle}));
+        // Every section is wide enough for its button at the design widths.
+        for (int column = 0; column < colCount; ++column)
+            QVERIFY(!header->ButtonRect(column).isEmpty());
+    }
+
+    void headerFilterButtonOpensTheFilterInsteadOfSorting()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        TFilterHeader* header = Grid().ListHeader();
+        QCOMPARE(header->sortIndicatorSection(), int(colLaenge));
+        const QPoint button = header->ButtonRect(colZiel).center();
+        QTest::mouseMove(header->viewport(), button);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, button);
+        TColumnFilterPopup* popup = Grid().FilterPopup();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->Column(), int(colZiel));
+        QCOMPARE(popup->Caption()->text(), QStringLiteral("Ziel"));
+        QCOMPARE(header->sortIndicatorSection(), int(colLaenge));
+        popup->close();
+
+        // The caption still sorts.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(colZiel) + 8, 5));
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(header->sortIndicatorSection(), int(colZiel));
+    }
+
+    void filterPopupClearsEveryFilter()
+    {
+        QVERIFY(Show());
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        TDupeListProxy* proxy = Grid().ListProxy();
+        proxy->SetColumnFilter(colQuelle, QStringLiteral("a.pas"));
+        proxy->SetColumnFilter(colLaenge, QStringLiteral("5"));
+        QCOMPARE(List()->model()->rowCount(), 1);
+        Grid().OpenFilter(colZiel);
+        TColumnFilterPopup* popup = Grid().FilterPopup();
+        QAction* clear = nullptr;
+        for (QAction* action : popup->actions())
+            if (action->objectName() == QStringLiteral("meClearFilters"))
+                clear = action;
+        QVERIFY(clear);
+        QVERIFY(clear->isEnabled());
+        clear->trigger();
+        QVERIFY(!proxy->HasColumnFilters());
+        QCOMPARE(List()->model()->rowCount(), 3);
+        QVERIFY(!clear->isEnabled());
+    }
+
+    void menuCommandsWorkByTheirShortcuts()
+    {
+        QVERIFY(Show());
+        QApplication::setActiveWindow(m_grid.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_grid.get()));
+        tw::TDupeList list = Search(m_small);
+        Fill(list);
+        QSignalSpy compare(&Grid(), &TResultGrid::CompareRequested);
+        QSignalSpy editor(&Grid(), &TResultGrid::OpenInEditorRequested);
+        QSignalSpy exportRequested(&Grid(), &TResultGrid::ExportRequested);
+        const QModelIndex cRow = RowEndingWith(List(), colQuelle, "c.pas");
+        List()->setFocus();
+        List()->setCurrentIndex(cRow.siblingAtColumn(colZiel));
+
+        QTest::keyClick(List(), Qt::Key_Return);
+        QCOMPARE(compare.count(), 1);
+        QTest::keyClick(List(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(editor.count(), 1);
+        QCOMPARE(editor[0], QVariantList({cRow.data(), 3}));
+        QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(exportRequested.count(), 1);
+        QTest::keyClick(List(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(Grid().FilterPopup()->isVisible());
+        QCOMPARE(Grid().FilterPopup()->Column(), int(colZiel));
+        QTest::keyClicks(Grid().FilterPopup()->Editor(), QStringLiteral("a.pas"));
+        QCOMPARE(List()->model()->rowCount(), 1);
+        QTest::keyClick(Grid().FilterPopup()->Editor(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!Grid().ListProxy()->HasColumnFilters());
+        Grid().FilterPopup()->close();
+
+        List()->setFocus();
+        List()->setCurrentIndex(List()->model()->index(cRow.row(), colQuelle));
+        QTest::keyClick(List(), Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(Grid().ActiveView(), Master());
+        QVERIFY(Master()->hasFocus());
+        QTest::keyClick(Master(), Qt::Key_Enter);
+        QCOMPARE(compare.count(), 2);
+        QTest::keyClick(Master(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(editor.count(), 2);
+        QCOMPARE(editor[1], editor[0]);
+        QTest::keyClick(Master(), Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(!Master()->isExpanded(Master()->model()->index(0, 0)));
+        QVERIFY(!Master()->isExpanded(Master()->model()->index(1, 0)));
+        QTest::keyClick(Master(), Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(Master()->isExpanded(Master()->model()->index(0, 0)));
+        QVERIFY(Master()->isExpanded(Master()->model()->index(1, 0)));
+        Master()->setCurrentIndex(Master()->model()->index(0, colQuelle, Master()->model()->index(1, 0)));
+        QTest::keyClick(Master(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(Grid().ActiveView(), List());
     }
 
     void typingSearchesTheFocusedColumn()
@@ -749,6 +883,10 @@ private slots:
         QCOMPARE(Grid().findChild<QAction*>("meShowDupes")->text(), QStringLiteral("Show Duplicates"));
         QCOMPARE(Grid().findChild<QAction*>("meShowList")->text(), QStringLiteral("Show List"));
         QCOMPARE(List()->model()->headerData(colCheckSum, Qt::Horizontal).toString(), QStringLiteral("#"));
+        QCOMPARE(Grid().findChild<QAction*>("meOpenInEditor")->text(), QStringLiteral("Open in Editor"));
+        QCOMPARE(Grid().findChild<QAction*>("meClearFilters")->text(), QStringLiteral("Clear All Filters"));
+        Grid().FilterPopup()->SetColumn(colZiel);
+        QCOMPARE(Grid().FilterPopup()->Caption()->text(), QStringLiteral("Destination"));
     }
 };
 

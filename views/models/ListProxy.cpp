@@ -3,30 +3,6 @@
 #include "views/models/ListModel.h"
 
 #include <QFont>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-
-namespace {
-
-// A small funnel, the mark of a filtered column.
-QIcon FilterIcon()
-{
-    static const QIcon icon = [] {
-        QPixmap pixmap(12, 12);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 128));
-        const QPointF funnel[] = {{0.5, 1.5}, {11.5, 1.5}, {7.0, 6.5}, {7.0, 11.0}, {5.0, 10.0}, {5.0, 6.5}};
-        painter.drawPolygon(funnel, 6);
-        return QIcon(pixmap);
-    }();
-    return icon;
-}
-
-} // namespace
 
 TDupeListProxy::TDupeListProxy(QObject* parent) : QSortFilterProxyModel(parent)
 {
@@ -86,9 +62,9 @@ bool TDupeListProxy::Matches(int sourceRow, int column, const QString& filter) c
 
 QVariant TDupeListProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == FilterRole)
+        return m_filters.value(section);
     if (orientation == Qt::Horizontal && m_filters.contains(section)) {
-        if (role == Qt::DecorationRole)
-            return FilterIcon();
         if (role == Qt::FontRole) {
             QFont font;
             font.setBold(true);

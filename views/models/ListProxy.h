@@ -5,7 +5,8 @@
 // letter case; rows that compare equal keep their record order. A column
 // filter keeps the rows whose text in that column contains the filter text,
 // ignoring letter case; all column filters must match. Filtered columns
-// carry a mark in the header (bold caption and a small funnel icon).
+// carry a mark in the header: a bold caption, and their filter text as
+// FilterRole, for which the header keeps their filter button shown.
 
 #include <QMap>
 #include <QSortFilterProxyModel>
@@ -16,6 +17,9 @@ class TDupeListProxy : public QSortFilterProxyModel {
     Q_OBJECT
 
 public:
+    // Header data: the column's filter text, empty without one.
+    static constexpr int FilterRole = Qt::UserRole + 2;
+
     explicit TDupeListProxy(QObject* parent = nullptr);
 
     void SetListModel(TDupeListModel* model);
