@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/EditorCommand.h"
 #include "app/ErrorDisplay.h"
 #include "app/Language.h"
 #include "app/MessageBoxes.h"
@@ -176,6 +177,7 @@ void TfrmAnalyse::BuildControls()
                 RunGuarded([&] { ShowComparison(source, dest, sourceFirst, destFirst, sourceLast, destLast); });
             });
     connect(cgDupe_, &TResultGrid::ExportRequested, this, [this] { RunGuarded([this] { meExportnachExcelClick(); }); });
+    connect(cgDupe_, &TResultGrid::OpenInEditorRequested, this, &TfrmAnalyse::EditorRequested);
     connect(cgDupe_, &TResultGrid::FiltersCleared, this, [this](const QStringList& captions) {
         ShowStatus(SubstituteArgs(SSpaltenfilterAufgehoben(), {captions.join(QStringLiteral(", "))}));
     });
@@ -440,6 +442,7 @@ void TfrmAnalyse::ShowComparison(const QString& source, const QString& dest, int
                                  int sourceLast, int destLast)
 {
     auto* window = new TfrmEdit(this, layout_, source, dest, sourceFirst, destFirst, sourceLast, destLast);
+    connect(window, &TfrmEdit::OpenInEditorRequested, this, &TfrmAnalyse::EditorRequested);
     window->show();
     window->GotoDupeStart();
 }
@@ -455,6 +458,16 @@ void TfrmAnalyse::FontCommand()
     const QFont chosen = QFontDialog::getFont(&accepted, font(), this);
     if (accepted)
         setFont(chosen);
+}
+
+void TfrmAnalyse::OpenInEditorCommand(const QString& fileName, int line)
+{
+    OpenInEditor(LoadEditorCommand(), fileName, line);
+}
+
+void TfrmAnalyse::EditorRequested(const QString& fileName, int line)
+{
+    RunGuarded([&] { OpenInEditorCommand(fileName, line); });
 }
 
 void TfrmAnalyse::FormCloseQuery()

@@ -41,6 +41,8 @@ public:
     void meExportnachExcelClick();
     // Opens the font dialog and applies the chosen font to the window.
     void FontCommand();
+    // Opens a file at a line in the editor of the settings file.
+    void OpenInEditorCommand(const QString& fileName, int line);
 
     void DupeFileProgress(tw::TDupeList* sender, tw::TDupeProgressKind kind, int value);
     void DupeCompareProgress(tw::TDupeList* sender, tw::TDupeProgressKind kind, int value);
@@ -82,6 +84,7 @@ private:
     void ClearProgress();
     void ProcessMessages();
     void RunGuarded(const std::function<void()>& action);
+    void EditorRequested(const QString& fileName, int line);
 
     TLayout layout_;
     TSettings settings_;

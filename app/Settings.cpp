@@ -44,3 +44,8 @@ void SaveSettings(const TSettings& settings)
     ini.WriteInteger(Layout, FontSizeKey, settings.FontSize);
     ini.UpdateFile();
 }
+
+QString LoadEditorCommand()
+{
+    return TIniFile(SettingsFileName()).ReadString(Config, QStringLiteral("Editor"), QString());
+}

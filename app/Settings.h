@@ -9,6 +9,7 @@
 // Recurse=0
 // UseFileList=0
 // (UiStyle, NativeStyle: read only; they can be changed by editing the file)
+// (Editor: read only, see app/EditorCommand.h; read each time it is used)
 
 #include <QString>
 
@@ -37,3 +38,7 @@ void LoadSettings(TSettings& settings, const QString& defaultPath, const QString
 // font name and size in one opening of the settings file (never UiStyle or
 // NativeStyle). Throws TIniError when the file cannot be written.
 void SaveSettings(const TSettings& settings);
+
+// The command that opens a file in the user's editor (Config, key Editor), or
+// empty without one. Read afresh, so that an edit of the file counts at once.
+QString LoadEditorCommand();

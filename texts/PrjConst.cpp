@@ -27,6 +27,10 @@ QString SSpaltenfilterAufgehoben()
     return Tr("Spaltenfilter aufgehoben, damit das Duplikat in der Liste sichtbar ist: %s");
 }
 
+QString SEditorNichtGestartet() { return Tr("Der Editor konnte nicht gestartet werden: %s"); }
+QString SDateiNichtGeoeffnet() { return Tr("Die Datei %s konnte nicht geöffnet werden."); }
+QString SEditorEinstellung() { return Tr("Der Editor wird im Abschnitt [Config], Schlüssel Editor, von %s eingestellt."); }
+
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {
     QString result;

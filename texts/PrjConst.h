@@ -35,6 +35,13 @@ QString SVisualisiere();
 // target; %s = the captions of those columns, separated by ", ".
 QString SSpaltenfilterAufgehoben();
 
+// Error when the editor of the settings file cannot be started; %s = its command.
+QString SEditorNichtGestartet();
+// Error when the desktop has no application that opens a source file; %s = the file.
+QString SDateiNichtGeoeffnet();
+// Second line of both: where the editor is set; %s = the settings file.
+QString SEditorEinstellung();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

@@ -41,6 +41,18 @@
         <source>Spaltenfilter aufgehoben, damit das Duplikat in der Liste sichtbar ist: %s</source>
         <translation>Column filter removed so that the duplicate shows in the list: %s</translation>
     </message>
+    <message>
+        <source>Der Editor konnte nicht gestartet werden: %s</source>
+        <translation>Unable to start the editor: %s</translation>
+    </message>
+    <message>
+        <source>Die Datei %s konnte nicht geöffnet werden.</source>
+        <translation>Unable to open the file %s.</translation>
+    </message>
+    <message>
+        <source>Der Editor wird im Abschnitt [Config], Schlüssel Editor, von %s eingestellt.</source>
+        <translation>The editor is set in section [Config], key Editor, of %s.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>

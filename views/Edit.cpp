@@ -9,10 +9,13 @@
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
 #include <QSplitter>
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -83,6 +87,8 @@ TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QString& sourceFi
                    int destLastLine)
     : QWidget(mainWindow, Qt::Window),
       m_layout(layout),
+      m_sourceFileName(sourceFileName),
+      m_destFileName(destFileName),
       FSourceFirstLine(sourceFirstLine),
       FDestFirstLine(destFirstLine),
       FSourceLastLine(sourceLastLine),
@@ -125,6 +131,13 @@ TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QString& sourceFi
     connect(m_seSource, &QsciScintilla::cursorPositionChanged, this,
             [this](int line, int) { seSourceStatusChange(line); });
     connect(m_splitter, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
+
+    m_meOpenInEditor = new QAction(FormTexts::meEditOpenInEditor(), this);
+    m_meOpenInEditor->setObjectName(QStringLiteral("meOpenInEditor"));
+    m_meOpenInEditor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_meOpenInEditor->setShortcutContext(Qt::WindowShortcut);
+    connect(m_meOpenInEditor, &QAction::triggered, this, &TfrmEdit::meOpenInEditorClick);
+    addAction(m_meOpenInEditor);
 
     // The window sees the keys before the control with the focus.
     installEventFilter(this);
@@ -256,6 +269,26 @@ void TfrmEdit::seSourceStatusChange(int line)
         GotoLineAndCenter(m_seDest, line + 1 + FDestFirstLine - FSourceFirstLine);
 }
 
+void TfrmEdit::meOpenInEditorClick()
+{
+    // The window's focus widget, also while another window is active.
+    const QWidget* focused = focusWidget();
+    if (focused && (focused == m_seDest || m_seDest->isAncestorOf(focused)))
+        emit OpenInEditorRequested(m_destFileName, FDestFirstLine);
+    else
+        emit OpenInEditorRequested(m_sourceFileName, FSourceFirstLine);
+}
+
+QMenu* TfrmEdit::EditorMenu(QsciScintilla* editor)
+{
+    // The command acts on the focused editor: the one the menu belongs to.
+    editor->setFocus(Qt::PopupFocusReason);
+    QMenu* menu = editor->createStandardContextMenu();
+    menu->addSeparator();
+    menu->addAction(m_meOpenInEditor);
+    return menu;
+}
+
 void TfrmEdit::ApplySourceWidth()
 {
     const int rest = std::max(0, width() - m_sourceWidth - m_splitter->handleWidth());
@@ -293,8 +326,11 @@ void TfrmEdit::closeEvent(QCloseEvent* event)
 
 void TfrmEdit::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         setWindowTitle(FormTexts::frmEdit());
+        if (m_meOpenInEditor)
+            m_meOpenInEditor->setText(FormTexts::meEditOpenInEditor());
+    }
     QWidget::changeEvent(event);
 }
 
@@ -307,6 +343,12 @@ bool TfrmEdit::eventFilter(QObject* watched, QEvent* event)
             close();
             return true;
         }
+    } else if (event->type() == QEvent::ContextMenu
+               && (watched == m_seSource->viewport() || watched == m_seDest->viewport())) {
+        QsciScintilla* editor = watched == m_seSource->viewport() ? m_seSource : m_seDest;
+        const std::unique_ptr<QMenu> menu(EditorMenu(editor));
+        menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
     } else if (event->type() == QEvent::MouseButtonRelease && (watched == m_pnlSourceTop || watched == m_lblSource)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto* widget = static_cast<QWidget*>(watched);

@@ -19,11 +19,15 @@
 // Moving the caret in the source editor while it has the focus moves the
 // destination caret to the corresponding line. Esc (without Shift, Ctrl or
 // Alt) closes the window; a click on the source header goes back to the
-// start of the duplicated lines.
+// start of the duplicated lines. "Im Editor öffnen" (Ctrl+E, and in each
+// editor's popup menu) asks for the file of the focused editor at the
+// first duplicated line (OpenInEditorRequested).
 
 #include <QWidget>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QsciLexerPascal;
 class QsciScintilla;
@@ -54,6 +58,11 @@ public:
     // of view, and then so that it stands about in the middle.
     static void GotoLineAndCenter(QsciScintilla* editor, int line);
 
+    // The popup menu of `editor` (one of the two): its standard commands and
+    // "Im Editor öffnen". The caller owns it.
+    QMenu* EditorMenu(QsciScintilla* editor);
+    QAction* OpenInEditorAction() const { return m_meOpenInEditor; }
+
     QsciScintilla* SourceEditor() const { return m_seSource; }
     QsciScintilla* DestEditor() const { return m_seDest; }
     QLabel* SourceLabel() const { return m_lblSource; }
@@ -64,6 +73,9 @@ public:
     // The width the source panel is given (it follows the window's width).
     int SourcePanelWidth() const { return m_sourceWidth; }
     double SourceWidthRatio() const { return m_sourceWidthRatio; }
+
+signals:
+    void OpenInEditorRequested(const QString& fileName, int line);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,8 +92,11 @@ private:
     void ApplySourceWidth();
     void Splitter1Moved();
     void seSourceStatusChange(int line);
+    void meOpenInEditorClick();
 
     TLayout& m_layout;
+    QString m_sourceFileName;
+    QString m_destFileName;
     int FSourceFirstLine;
     int FDestFirstLine;
     int FSourceLastLine;
@@ -100,4 +115,5 @@ private:
     QWidget* m_pnlDestTop = nullptr;
     QLabel* m_lblDest = nullptr;
     QsciScintilla* m_seDest = nullptr;
+    QAction* m_meOpenInEditor = nullptr;
 };

@@ -61,6 +61,13 @@ private slots:
         row("SSpaltenfilterAufgehoben", SSpaltenfilterAufgehoben,
             "Spaltenfilter aufgehoben, damit das Duplikat in der Liste sichtbar ist: %s",
             "Column filter removed so that the duplicate shows in the list: %s");
+        row("SEditorNichtGestartet", SEditorNichtGestartet, "Der Editor konnte nicht gestartet werden: %s",
+            "Unable to start the editor: %s");
+        row("SDateiNichtGeoeffnet", SDateiNichtGeoeffnet, "Die Datei %s konnte nicht geöffnet werden.",
+            "Unable to open the file %s.");
+        row("SEditorEinstellung", SEditorEinstellung,
+            "Der Editor wird im Abschnitt [Config], Schlüssel Editor, von %s eingestellt.",
+            "The editor is set in section [Config], key Editor, of %s.");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");

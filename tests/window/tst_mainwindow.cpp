@@ -4,6 +4,7 @@
 #include "app/PathBox.h"
 #include "app/SettingsFile.h"
 #include "app/StatusLabel.h"
+#include "views/Edit.h"
 #include "views/ResultGrid.h"
 #include "views/export/ExportGrid.h"
 #include "views/models/ListProxy.h"
@@ -11,13 +12,18 @@
 #include "texts/Localizer.h"
 
 #include "FakeMessageBoxes.h"
+#include "RecordingEditor.h"
 #include "TestFiles.h"
 #include "XlsReadBack.h"
 
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -484,6 +490,62 @@ private slots:
             QCOMPARE(window.StatusLabel()->text(), status);
         }
         Localizer().Initialise();
+    }
+
+    void openInEditorFromTheListAndTheComparisonWindow()
+    {
+        QTemporaryDir editorDir;
+        const QString editor = WriteRecordingEditor(editorDir);
+        const QString args = editorDir.filePath(QStringLiteral("args"));
+        WriteFile(iniFile, QStringLiteral("[Config]\nEditor=%1 -g %f:%l\n").arg(editor));
+        QTemporaryDir src;
+        // A name that a shell would take apart.
+        const QString hostile = src.filePath(QStringLiteral("it's a \"test\"; $(id) %l & x.pas"));
+        WriteFile(hostile, Block(QStringLiteral("x")));
+        WriteFile(src.filePath(QStringLiteral("b.pas")), QStringLiteral("unit b;\n") + Block(QStringLiteral("x")));
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.PathBox()->SetValue(src.path());
+        window.btnStartClick();
+        QTreeView* list = window.Grid()->ListView();
+        QCOMPARE(list->model()->rowCount(), 1);
+        const auto cell = [list](int column) { return list->model()->index(0, column).data().toString(); };
+
+        // The list's command, by its shortcut: the source side at its first line.
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 2));
+        QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(QFile::exists(args));
+        QCOMPARE(RecordedArguments(editorDir), QStringList({QStringLiteral("-g"), cell(2) + u':' + cell(4)}));
+        QVERIFY(cell(2) == hostile || cell(3) == hostile);
+
+        // The comparison window: the focused editor's file, also from its popup menu.
+        window.ShowComparison(cell(2), cell(3), cell(4).toInt(), cell(6).toInt(), cell(5).toInt(), cell(7).toInt());
+        TfrmEdit* edit = window.findChild<TfrmEdit*>();
+        QVERIFY(edit);
+        edit->DestEditor()->setFocus();
+        QFile::remove(args);
+        edit->OpenInEditorAction()->trigger();
+        QTRY_VERIFY(QFile::exists(args));
+        QCOMPARE(RecordedArguments(editorDir), QStringList({QStringLiteral("-g"), cell(3) + u':' + cell(6)}));
+        const std::unique_ptr<QMenu> menu(edit->EditorMenu(edit->SourceEditor()));
+        QVERIFY(menu->actions().contains(edit->OpenInEditorAction()));
+        QFile::remove(args);
+        edit->OpenInEditorAction()->trigger();
+        QTRY_VERIFY(QFile::exists(args));
+        QCOMPARE(RecordedArguments(editorDir), QStringList({QStringLiteral("-g"), cell(2) + u':' + cell(4)}));
+        QVERIFY(boxes.Calls.isEmpty());
+
+        // A program that is not there: an error box that names the command and where it is set.
+        WriteFile(iniFile, QStringLiteral("[Config]\nEditor=/nonexistent/editor %f\n"));
+        window.Grid()->findChild<QAction*>(QStringLiteral("meOpenInEditor"))->trigger();
+        QCOMPARE(boxes.Calls.size(), 1);
+        QCOMPARE(boxes.Calls[0].Kind, QStringLiteral("Error"));
+        QVERIFY2(boxes.Calls[0].Text.contains(QStringLiteral("/nonexistent/editor %f")) && boxes.Calls[0].Text.contains(iniFile),
+                 qPrintable(boxes.Calls[0].Text));
     }
 
     void exportWritesTheListAsShown()
