@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyleFactory>
 #include <QTime>
@@ -94,6 +95,9 @@ void TfrmAnalyse::BuildControls()
     btnStart_ = new QPushButton(pnlTop_);
     btnStart_->setObjectName(QStringLiteral("btnStart"));
     btnStart_->setDefault(true);
+    // Not the button's own shortcut: a caption set later would replace it by its mnemonic.
+    auto* startKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(startKey, &QShortcut::activated, btnStart_, &QPushButton::click);
     chkRecurse_ = new QCheckBox(pnlTop_);
     chkRecurse_->setObjectName(QStringLiteral("chkRecurse"));
     chkFileList_ = new QCheckBox(pnlTop_);
@@ -106,6 +110,8 @@ void TfrmAnalyse::BuildControls()
     windowMenu_->addSeparator();
     QAction* fontAction = windowMenu_->addAction(QString::fromLatin1(FixedTexts::FontMenuItem));
     fontAction->setObjectName(QStringLiteral("meFont"));
+    fontAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    addAction(fontAction);
     connect(fontAction, &QAction::triggered, this, [this] { RunGuarded([this] { FontCommand(); }); });
     btnMenu_ = new QToolButton(pnlTop_);
     btnMenu_->setObjectName(QStringLiteral("btnMenu"));
@@ -117,6 +123,8 @@ void TfrmAnalyse::BuildControls()
     connect(pnlTop_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { windowMenu_->exec(pnlTop_->mapToGlobal(pos)); });
     QLineEdit* pathEdit = cxEdtPath_->ComboBox()->lineEdit();
+    // Start is the default button, and a plain window has no dialog to press it on Return.
+    connect(pathEdit, &QLineEdit::returnPressed, btnStart_, &QPushButton::click);
     pathEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pathEdit, &QWidget::customContextMenuRequested, this, [this, pathEdit](const QPoint& pos) {
         std::unique_ptr<QMenu> menu(pathEdit->createStandardContextMenu());

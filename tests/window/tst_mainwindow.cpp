@@ -22,7 +22,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -172,6 +174,48 @@ private slots:
         window.PathBox()->SetValue(other.path());
         window.btnStartClick();
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+    }
+
+    void returnInThePathBoxAndF5StartASearch_data()
+    {
+        QTest::addColumn<bool>("inPathBox");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return in the path box") << true << int(Qt::Key_Return);
+        QTest::newRow("Enter in the path box") << true << int(Qt::Key_Enter);
+        QTest::newRow("F5 in the path box") << true << int(Qt::Key_F5);
+        QTest::newRow("F5 in the list") << false << int(Qt::Key_F5);
+    }
+    void returnInThePathBoxAndF5StartASearch()
+    {
+        QFETCH(bool, inPathBox);
+        QFETCH(int, key);
+        QTemporaryDir src;
+        WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
+        WriteFile(src.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.PathBox()->SetValue(src.path());
+        QWidget* target = inPathBox ? static_cast<QWidget*>(window.PathBox()->ComboBox()->lineEdit())
+                                    : static_cast<QWidget*>(window.Grid()->ListView());
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QTRY_COMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+        QVERIFY(boxes.Calls.isEmpty());
+        QCOMPARE(window.PathBox()->Text(), src.path());
+    }
+
+    void windowMenuCommandsHaveShortcuts()
+    {
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        for (const QAction* action : window.WindowMenu()->actions()) {
+            if (action->isSeparator())
+                continue;
+            QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->objectName()));
+            QVERIFY(window.actions().contains(action));
+        }
     }
 
     void englishWhenTheFirstArgumentAsksForIt_data()
