@@ -63,6 +63,21 @@ QString ReadFile(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
+// Two files that share one block of five lines: one pair.
+void WriteOnePair(const QTemporaryDir& dir)
+{
+    WriteFile(dir.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
+    WriteFile(dir.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
+}
+
+// Shown and active, so that its shortcuts work.
+bool ShowActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
 // The stored widths of the list columns "Quelle" to "Länge", read from the file's text.
 QList<int> StoredColumnWidths(const QString& ini)
 {
@@ -190,13 +205,10 @@ private slots:
         QFETCH(bool, inPathBox);
         QFETCH(int, key);
         QTemporaryDir src;
-        WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
-        WriteFile(src.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
+        WriteOnePair(src);
         TFakeMessageBoxes boxes;
         TfrmAnalyse window({QStringLiteral("twinwatch")});
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(ShowActive(window));
         window.PathBox()->SetValue(src.path());
         QWidget* target = inPathBox ? static_cast<QWidget*>(window.PathBox()->ComboBox()->lineEdit())
                                     : static_cast<QWidget*>(window.Grid()->ListView());
@@ -549,9 +561,7 @@ private slots:
         WriteFile(src.filePath(QStringLiteral("b.pas")), QStringLiteral("unit b;\n") + Block(QStringLiteral("x")));
         TFakeMessageBoxes boxes;
         TfrmAnalyse window({QStringLiteral("twinwatch")});
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(ShowActive(window));
         window.PathBox()->SetValue(src.path());
         window.btnStartClick();
         QTreeView* list = window.Grid()->ListView();
