@@ -305,8 +305,9 @@ private slots:
     }
 
     // A settings file reached through a link stays that file: a symbolic link keeps
-    // pointing at it, and a hard link (as when the folder may not be replaced in) keeps
-    // sharing it, so every name reads the new content.
+    // pointing at it, and a second hard link keeps sharing it, so every name reads the
+    // new content. (The write in place that keeps hard links also saves a file in a
+    // folder the user may not write, which root cannot be made to meet.)
     void linkedFileIsWrittenWhereItIs_data()
     {
         QTest::addColumn<bool>("symbolic");

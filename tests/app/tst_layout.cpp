@@ -58,6 +58,26 @@ private:
     std::optional<TScratchSettingsFile> m_settings;
     QString File() const { return m_settings->Name(); }
 
+    // A window with the elements "frmAnalyse" and "frmAnalyse.pnlMemo" restored
+    // from a settings file with this content.
+    TWindow RestoredFrom(const QByteArray& settings)
+    {
+        WriteBytes(File(), settings);
+        return Restored();
+    }
+
+    // The same from the settings file as it is.
+    TWindow Restored()
+    {
+        TLayout layout;
+        layout.AddElement("frmAnalyse");
+        layout.AddElement("frmAnalyse.pnlMemo");
+        layout.LoadFromIni();
+        TWindow w;
+        layout.RestoreForm(w.Window.get());
+        return w;
+    }
+
 private slots:
     void init() { m_settings.emplace(); }
     void cleanup() { m_settings.reset(); }
@@ -222,16 +242,10 @@ private slots:
     // Position and size come back together or not at all.
     void restoreFormAppliesOnlyCompleteElements()
     {
-        WriteBytes(File(), "[Layout]\n"
-                           "frmAnalyse.Left=10\nfrmAnalyse.Top=20\nfrmAnalyse.Width=300\n"
-                           "frmAnalyse.pnlMemo.Left=0\nfrmAnalyse.pnlMemo.Top=100\n"
-                           "frmAnalyse.pnlMemo.Width=300\nfrmAnalyse.pnlMemo.Height=50\n");
-        TLayout layout;
-        layout.AddElement("frmAnalyse");
-        layout.AddElement("frmAnalyse.pnlMemo");
-        layout.LoadFromIni();
-        TWindow w;
-        layout.RestoreForm(w.Window.get());
+        const TWindow w = RestoredFrom("[Layout]\n"
+                                       "frmAnalyse.Left=10\nfrmAnalyse.Top=20\nfrmAnalyse.Width=300\n"
+                                       "frmAnalyse.pnlMemo.Left=0\nfrmAnalyse.pnlMemo.Top=100\n"
+                                       "frmAnalyse.pnlMemo.Width=300\nfrmAnalyse.pnlMemo.Height=50\n");
         QCOMPARE(WindowRect(w.Window.get()), QRect(50, 60, 650, 531));
         QCOMPARE(w.Memo->geometry(), QRect(0, 100, 300, 50));
     }
@@ -250,12 +264,7 @@ private slots:
             QCOMPARE(layout.FindElement("frmAnalyse")->Left, -20);
             layout.SaveToIni();
         }
-        TLayout layout;
-        layout.AddElement("frmAnalyse");
-        layout.AddElement("frmAnalyse.pnlMemo");
-        layout.LoadFromIni();
-        TWindow w;
-        layout.RestoreForm(w.Window.get());
+        const TWindow w = Restored();
         QCOMPARE(WindowRect(w.Window.get()), QRect(30, 40, 500, 400));  // the previous left
         QCOMPARE(w.Memo->geometry(), QRect(0, 200, 500, 150));
     }
@@ -323,17 +332,11 @@ private slots:
     // Only a window is fitted to the screen; a component's geometry is its parent's affair.
     void restoreFormFitsTheWindowToItsScreen()
     {
-        WriteBytes(File(), "[Layout]\n"
-                           "frmAnalyse.Left=0\nfrmAnalyse.Top=0\n"
-                           "frmAnalyse.Width=99999999\nfrmAnalyse.Height=99999999\n"
-                           "frmAnalyse.pnlMemo.Left=0\nfrmAnalyse.pnlMemo.Top=100\n"
-                           "frmAnalyse.pnlMemo.Width=3000\nfrmAnalyse.pnlMemo.Height=50\n");
-        TLayout layout;
-        layout.AddElement("frmAnalyse");
-        layout.AddElement("frmAnalyse.pnlMemo");
-        layout.LoadFromIni();
-        TWindow w;
-        layout.RestoreForm(w.Window.get());
+        const TWindow w = RestoredFrom("[Layout]\n"
+                                       "frmAnalyse.Left=0\nfrmAnalyse.Top=0\n"
+                                       "frmAnalyse.Width=99999999\nfrmAnalyse.Height=99999999\n"
+                                       "frmAnalyse.pnlMemo.Left=0\nfrmAnalyse.pnlMemo.Top=100\n"
+                                       "frmAnalyse.pnlMemo.Width=3000\nfrmAnalyse.pnlMemo.Height=50\n");
         const QRect available = w.Window->screen()->availableGeometry();
         QCOMPARE(WindowRect(w.Window.get()), available);
         QCOMPARE(w.Memo->geometry(), QRect(0, 100, 3000, 50));
