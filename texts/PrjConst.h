@@ -30,6 +30,8 @@ QString SLese();
 QString SSucheDateien();
 // [64941] Status line while the result grid is filled.
 QString SVisualisiere();
+// Mark at the end of a source line shown cut; %d = the line's full length in characters.
+QString SZeileGekuerzt();
 
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders

@@ -37,6 +37,10 @@
         <source>Visualisiere...</source>
         <translation>Visualizing...</translation>
     </message>
+    <message>
+        <source> … [Zeile gekürzt: %d Zeichen]</source>
+        <translation> … [line cut: %d characters]</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>

@@ -25,10 +25,10 @@ namespace {
 
 const QString DesignName = QStringLiteral("frmEdit");
 
-QString HeaderText(const QString& fileName, int firstLine, int lastLine)
+QString HeaderText(const QByteArray& fileName, int firstLine, int lastLine)
 {
     return SubstituteArgs(QString::fromLatin1(FixedTexts::EditHeader),
-                          {fileName, QString::number(firstLine), QString::number(lastLine)});
+                          {DisplayFileName(fileName), QString::number(firstLine), QString::number(lastLine)});
 }
 
 QsciLexerPascal* NewPascalLexer(QObject* parent)
@@ -78,8 +78,8 @@ QWidget* NewPanel(const char* name, QWidget* header, QWidget* editor, QWidget* p
 
 } // namespace
 
-TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QString& sourceFileName,
-                   const QString& destFileName, int sourceFirstLine, int destFirstLine, int sourceLastLine,
+TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourceFileName,
+                   const QByteArray& destFileName, int sourceFirstLine, int destFirstLine, int sourceLastLine,
                    int destLastLine)
     : QWidget(mainWindow, Qt::Window),
       m_layout(layout),

@@ -58,6 +58,7 @@ private slots:
         row("SLese", SLese, "Lese: ", "Reading: ");
         row("SSucheDateien", SSucheDateien, "Suche Dateien...", "Searching files...");
         row("SVisualisiere", SVisualisiere, "Visualisiere...", "Visualizing...");
+        row("SZeileGekuerzt", SZeileGekuerzt, " … [Zeile gekürzt: %d Zeichen]", " … [line cut: %d characters]");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");
