@@ -111,7 +111,9 @@ TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourc
     m_sourceWidth = DesignSourceWidth;
     if (const TLayoutElement* panel = m_layout.FindElement(DesignName + QStringLiteral(".pnlSource"));
         panel && TLayout::IsComplete(*panel))
-        m_sourceWidth = panel->Width;
+        // No wider than the window: the panel keeps its share of the width when
+        // the window is resized, and a share above the whole overflows.
+        m_sourceWidth = std::min(panel->Width, width());
     if (m_sourceWidth == 0)
         m_sourceWidth = static_cast<int>(std::trunc(width() / 2.0)) - 10;
     m_sourceWidthRatio = width() > 0 ? static_cast<double>(m_sourceWidth) / width() : 0.0;

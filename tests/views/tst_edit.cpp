@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -361,6 +362,22 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->Splitter()->sizes().value(0), 347);
+    }
+
+    void storedSourcePanelWiderThanTheWindowTakesTheWindowsWidth()
+    {
+        TLayoutElement* panel = m_layout.FindElement(QStringLiteral("frmEdit.pnlSource"));
+        panel->Left = 0;
+        panel->Top = 0;
+        panel->Width = std::numeric_limits<int>::max();
+        panel->Height = 400;
+        TfrmEdit* window = Open();
+        QCOMPARE(window->SourcePanelWidth(), TfrmEdit::DesignWidth);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->resize(760, 420);
+        QTRY_COMPARE(window->width(), 760);
+        QCOMPARE(window->SourcePanelWidth(), 760);
     }
 
     void sourcePanelKeepsItsShareOnResize()
