@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QStringDecoder>
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 // The main window on the offscreen platform: runs over fixture folders, the settings
-// file it writes, the language switch and the layout kept across starts.
+// file it writes, the language switch, the layout kept across starts and fitted to the
+// screen, file names that are not UTF-8, and exports.
 #include "app/MainWindow.h"
 #include "app/PathBox.h"
 #include "app/SettingsFile.h"
@@ -21,12 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -550,11 +551,14 @@ private slots:
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
         bool answered = false;
         QTimer::singleShot(0, &window, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->selectFile(target);
-            QMetaObject::invokeMethod(dialog, "accept");
-            answered = true;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(target);
+                QMetaObject::invokeMethod(dialog, "accept");
+                answered = true;
+            } else if (modal) {
+                modal->close(); // not the save dialog: end it rather than wait forever
+            }
         });
         TriggerAction(window.Grid(), "meExportnachExcel");
         QVERIFY(answered);
