@@ -100,7 +100,7 @@ void WriteJson(std::ostream& out, const TDupeList& list, const TDupeTree& tree)
             + ", \"last_line\": " + std::to_string(l.LastLine) + "}";
     };
     out << "{\n  \"files_read\": " << list.FilesRead() << ",\n  \"lines_read\": " << list.LinesRead()
-        << ",\n  \"lines_compared\": " << list.LinesCompared() << ",\n  \"elapsed_ms\": " << list.ElapsedMs()
+        << ",\n  \"lines_stored\": " << list.LinesStored() << ",\n  \"lines_compared\": " << list.LinesCompared() << ",\n  \"elapsed_ms\": " << list.ElapsedMs()
         << ",\n  \"duplicates\": [";
     for (std::int32_t i = 0; i < list.Count(); ++i) {
         const TDupeListEntry& e = list.Entry(i);
