@@ -75,6 +75,7 @@ const char* UsageText()
            "      --version           show the version\n"
            "\n"
            "Lines between \"// twinwatch:off\" and \"// twinwatch:on\" take part in no pair.\n"
+           "\n"
            "Exit codes: 0 done, 1 duplicates found with --fail-on-duplicates,\n"
            "2 bad usage (a missing or malformed baseline too), no source files, or a file\n"
            "that cannot be read.\n";

@@ -156,8 +156,9 @@ private:
     unsigned Hex4()
     {
         unsigned code = 0;
-        const auto [end, error] = std::from_chars(text_.data() + pos_, text_.data() + std::min(pos_ + 4, text_.size()), code, 16);
-        if (error != std::errc() || end != text_.data() + pos_ + 4)
+        const char* first = text_.data() + pos_;
+        const auto [end, error] = std::from_chars(first, text_.data() + std::min(pos_ + 4, text_.size()), code, 16);
+        if (error != std::errc() || end != first + 4)
             Fail("\\u needs four hexadecimal digits");
         pos_ += 4;
         return code;

@@ -95,7 +95,10 @@ int Run(const tw::cli::CliOptions& options)
         switch (options.format) {
         case tw::cli::OutputFormat::Csv: tw::cli::WriteCsv(report, list, tree); break;
         case tw::cli::OutputFormat::Json: tw::cli::WriteJson(report, list, tree, known); break;
-        case tw::cli::OutputFormat::Sarif: tw::cli::WriteSarif(report, list, tw::cli::TReportLocations(), Version); break;
+        // File names relative to the folder the CI job runs in, the checkout.
+        case tw::cli::OutputFormat::Sarif:
+            tw::cli::WriteSarif(report, list, tw::cli::TReportLocations(), Version);
+            break;
         case tw::cli::OutputFormat::CodeClimate:
             tw::cli::WriteCodeClimate(report, list, tw::cli::TReportLocations());
             break;
