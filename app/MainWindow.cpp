@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -227,7 +228,8 @@ void TfrmAnalyse::FormCreate(const QStringList& arguments)
 
     cgDupe_->SetupGridViews(layout_);
     LoadSettings();
-    cxEdtPath_->SetValue(settings_.Path);
+    const QString pathArgument = PathArgument(arguments);
+    cxEdtPath_->SetValue(pathArgument.isEmpty() ? settings_.Path : pathArgument);
     chkRecurse_->setChecked(settings_.Recurse);
     chkFileList_->setChecked(settings_.UseFileList);
     ApplyLookAndFeel();
@@ -241,6 +243,16 @@ void TfrmAnalyse::RestorePreviewHeight()
         return;
     const int total = std::max(height() - 2 * BarHeight, memo->Height + 1);
     Splitter1_->setSizes({total - memo->Height, memo->Height});
+}
+
+QString TfrmAnalyse::PathArgument(const QStringList& arguments)
+{
+    qsizetype k = TLocalizer::WantsEnglish(arguments) ? 2 : 1;
+    if (k < arguments.size() && arguments.at(k) == QLatin1String("--"))
+        ++k;
+    if (k >= arguments.size() || arguments.at(k).isEmpty())
+        return {};
+    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(arguments.at(k)));
 }
 
 QString TfrmAnalyse::StyleName(int uiStyle, bool nativeStyle)

@@ -62,6 +62,11 @@ public:
     TSourcePreview* Preview() const { return pnlMemo_; }
     QMenu* WindowMenu() const { return windowMenu_; }
 
+    // The path the command line names, made absolute, or empty: the argument after the
+    // language switch "/EN" when that is the first argument, else the first one; a "--"
+    // before it lets a path holding "/EN" stand first (the desktop entry passes one).
+    static QString PathArgument(const QStringList& arguments);
+
     // The Qt style of a look-and-feel setting; empty for the platform's own.
     static QString StyleName(int uiStyle, bool nativeStyle);
 

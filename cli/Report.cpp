@@ -101,7 +101,8 @@ void WriteJson(std::ostream& out, const TDupeList& list, const TDupeTree& tree, 
             + ", \"last_line\": " + std::to_string(l.LastLine) + "}";
     };
     out << "{\n  \"files_read\": " << list.FilesRead() << ",\n  \"lines_read\": " << list.LinesRead()
-        << ",\n  \"lines_compared\": " << list.LinesCompared() << ",\n  \"elapsed_ms\": " << list.ElapsedMs();
+        << ",\n  \"lines_stored\": " << list.LinesStored() << ",\n  \"lines_compared\": " << list.LinesCompared()
+        << ",\n  \"elapsed_ms\": " << list.ElapsedMs();
     if (known)
         out << ",\n  \"baseline_known\": " << *known;
     out << ",\n  \"duplicates\": [";

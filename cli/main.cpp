@@ -28,7 +28,7 @@
 namespace {
 
 constexpr const char* ProgramName = "twinwatch-cli";
-constexpr const char* Version = "0.1.0";
+constexpr const char* Version = TWINWATCH_VERSION;
 
 int Fail(const std::string& message)
 {

@@ -177,6 +177,7 @@ bool TDupeList::CollectFiles()
                                  + std::to_string(MaxLineNumber) + " lines to compare in one search");
             dataset_.Records().insert(dataset_.Records().end(), lines.records.begin(), lines.records.end());
             linesRead_ += lines.lineCount;
+            linesStored_ += static_cast<std::int64_t>(lines.records.size());
             ++filesRead_;
         }
     }

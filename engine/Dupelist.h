@@ -78,6 +78,8 @@ public:
 
     const std::string& CurrentFile() const { return currentFile_; }
     std::int64_t LinesRead() const { return linesRead_; }
+    // Lines kept for the comparison: those after the marker with a non-empty normal form.
+    std::int64_t LinesStored() const { return linesStored_; }
     std::int64_t LinesCompared() const { return linesCompared_; }
     std::int32_t ElapsedMs() const { return elapsedMs_; }
     std::int32_t FilesRead() const { return filesRead_; }
@@ -112,6 +114,7 @@ private:
     std::unordered_set<FolderId, FolderIdHash> visitedFolders_; // walked once per run, however linked
     std::string currentFile_;
     std::int64_t linesRead_ = 0;
+    std::int64_t linesStored_ = 0;
     std::int64_t linesCompared_ = 0;
     std::int32_t elapsedMs_ = 0;
     std::int32_t filesRead_ = 0;

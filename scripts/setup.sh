@@ -11,6 +11,7 @@ packages=(
   libgl-dev
   python3 python3-xlrd python3-jsonschema
   xvfb xauth fonts-dejavu-core
+  desktop-file-utils man-db librsvg2-bin
 )
 
 missing=()

@@ -92,6 +92,7 @@ TEST(Dupelist, TwoFilesWithTheSameBlockGiveOneEntryWithoutItsMirror)
     EXPECT_EQ(list.Entry(0).Dest.FileId, 1);
     EXPECT_EQ(list.FilesRead(), 2);
     EXPECT_EQ(list.LinesRead(), 13 + 13);
+    EXPECT_EQ(list.LinesStored(), 10 + 10);
     // Ten steps for the run from A, ten more for the dropped mirror from B.
     EXPECT_EQ(list.LinesCompared(), 20);
 }

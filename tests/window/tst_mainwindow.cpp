@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/PathBox.h"
 #include "app/SettingsFile.h"
+#include "app/TwinwatchApplication.h"
 #include "views/ResultGrid.h"
 #include "views/export/ExportGrid.h"
 #include "views/models/ListProxy.h"
@@ -14,6 +15,7 @@
 #include "XlsReadBack.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -194,6 +196,62 @@ private slots:
             QCOMPARE(boxes.Calls.last().Text, english ? QStringLiteral("No files found") : QStringLiteral("Keine Dateien gefunden"));
         }
         Localizer().Initialise();
+    }
+
+    // "<src>" stands for a temporary folder whose subfolders pas and ENTW each hold one
+    // duplicate pair.
+    void pathArgumentFillsThePathBox_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("english");
+        const QString tw = QStringLiteral("tw");
+        QTest::newRow("path") << QStringList{tw, "<src>/pas"} << "<src>/pas" << false;
+        QTest::newRow("path holding /EN first") << QStringList{tw, "<src>/ENTW"} << QString() << true;
+        QTest::newRow("--, path holding /EN") << QStringList{tw, "--", "<src>/ENTW"} << "<src>/ENTW" << false;
+        QTest::newRow("language, path") << QStringList{tw, "/EN", "<src>/pas"} << "<src>/pas" << true;
+        QTest::newRow("language, --, path") << QStringList{tw, "/EN", "--", "<src>/ENTW"} << "<src>/ENTW" << true;
+        QTest::newRow("relative path") << QStringList{tw, "pas"} << "<src>/pas" << false;
+        QTest::newRow("language only") << QStringList{tw, "/EN"} << QString() << true;
+        QTest::newRow("nothing after --") << QStringList{tw, "--"} << QString() << false;
+        QTest::newRow("empty path") << QStringList{tw, ""} << QString() << false;
+    }
+    void pathArgumentFillsThePathBox()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, path);
+        QFETCH(bool, english);
+        QTemporaryDir src;
+        for (const QString& folder : {QStringLiteral("pas"), QStringLiteral("ENTW")}) {
+            QVERIFY(QDir(src.path()).mkdir(folder));
+            WriteFile(src.filePath(folder + QStringLiteral("/a.pas")), Block(QStringLiteral("x")));
+            WriteFile(src.filePath(folder + QStringLiteral("/b.pas")), Block(QStringLiteral("x")));
+        }
+        arguments.replaceInStrings(QStringLiteral("<src>"), src.path());
+        path.replace(QStringLiteral("<src>"), src.path());
+        const QString startFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(src.path()));
+        TFakeMessageBoxes boxes;
+        {
+            TfrmAnalyse window(arguments);
+            QVERIFY(QDir::setCurrent(startFolder));
+            QCOMPARE(window.RecurseBox()->text(), english ? QStringLiteral("Subdirectories") : QStringLiteral("Unterverzeichnisse"));
+            QCOMPARE(window.PathBox()->Text(), path.isEmpty() ? ExecutableFolder() : QDir::toNativeSeparators(path));
+            if (!path.isEmpty()) {
+                window.btnStartClick();
+                QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+            }
+        }
+        QDir::setCurrent(startFolder);
+        Localizer().Initialise();
+    }
+
+    void programIconHasEveryInstalledSize()
+    {
+        const QIcon icon = TTwinwatchApplication::ProgramIcon();
+        for (int size : {16, 32, 48, 64, 128, 256})
+            QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
+        QCOMPARE(icon.availableSizes().size(), 6);
     }
 
     void unreadableFileEndsTheRunAndANewOneCanStart()

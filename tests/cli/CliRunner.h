@@ -1,0 +1,68 @@
+// Runs the real twinwatch-cli with its output caught in files.
+#pragma once
+
+#include "../engine/TempDir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace tw::test {
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string Quote(const std::string& arg)
+{
+    std::string q = "'";
+    for (char c : arg) {
+        if (c == '\'')
+            q.append("'\\''");
+        else
+            q.push_back(c);
+    }
+    q.push_back('\'');
+    return q;
+}
+
+inline std::string ReadAll(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the program in Folder (the test's own folder when empty).
+inline Result RunCli(const TempDir& scratch, const std::vector<std::string>& args, const std::string& folder = {})
+{
+    std::string command = (folder.empty() ? "" : "cd " + Quote(folder) + " && ") + Quote(TWINWATCH_CLI);
+    for (const auto& a : args)
+        command.append(" ").append(Quote(a));
+    const std::string out = scratch.str() + "/stdout.txt";
+    const std::string err = scratch.str() + "/stderr.txt";
+    command.append(" >").append(Quote(out)).append(" 2>").append(Quote(err)).append(" </dev/null");
+    const int status = std::system(command.c_str());
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+}
+
+inline std::string Block(const std::string& stem)
+{
+    std::string text = "implementation\n";
+    for (int k = 1; k <= 5; ++k)
+        text += "  " + stem + std::to_string(k) + " := " + std::to_string(k) + ";\n";
+    return text;
+}
+
+
+} // namespace tw::test
