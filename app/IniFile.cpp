@@ -1,8 +1,12 @@
 #include "app/IniFile.h"
 
+#include "OutputFile.h"
+#include "TextFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <string_view>
 
 namespace {
 
@@ -276,17 +280,14 @@ void TIniFile::UpdateFile()
         return;
     if (m_unreadable)
         throw TIniError(m_fileName);
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TIniError(m_fileName);
     const QByteArray data = Serialise();
-    // Flush before committing: QSaveFile::commit() does not notice a failed
-    // flush of its write buffer and would put a truncated file in place.
-    if (file.write(data) != data.size() || !file.flush()) {
-        file.cancelWriting();
-        throw TIniError(m_fileName);  // the temporary file is discarded
-    }
-    if (!file.commit())
+    try {
+        // The program's one writer of output files: it keeps links and a file
+        // in a folder the user may not write, and refuses a read-only file.
+        tw::WriteOutputFile(QFile::encodeName(m_fileName).toStdString(),
+                            std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    } catch (const tw::TFileError&) {
         throw TIniError(m_fileName);
+    }
     m_modified = false;
 }

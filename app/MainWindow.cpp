@@ -177,11 +177,11 @@ void TfrmAnalyse::BuildControls()
     window->addWidget(pnlStatus_);
 
     connect(btnStart_, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnStartClick(); }); });
-    connect(cgDupe_, &TResultGrid::PreviewRequested, this, [this](const QString& file, int first, int last) {
+    connect(cgDupe_, &TResultGrid::PreviewRequested, this, [this](const QByteArray& file, int first, int last) {
         RunGuarded([&] { ShowPreview(file, first, last); });
     });
     connect(cgDupe_, &TResultGrid::CompareRequested, this,
-            [this](const QString& source, const QString& dest, int sourceFirst, int destFirst, int sourceLast,
+            [this](const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst, int sourceLast,
                    int destLast) {
                 RunGuarded([&] { ShowComparison(source, dest, sourceFirst, destFirst, sourceLast, destLast); });
             });
@@ -444,12 +444,12 @@ void TfrmAnalyse::DupeCompareProgress(tw::TDupeList*, tw::TDupeProgressKind kind
     }
 }
 
-void TfrmAnalyse::ShowPreview(const QString& fileName, int firstLine, int lastLine)
+void TfrmAnalyse::ShowPreview(const QByteArray& fileName, int firstLine, int lastLine)
 {
     pnlMemo_->ShowPreview(fileName, firstLine, lastLine);
 }
 
-void TfrmAnalyse::ShowComparison(const QString& source, const QString& dest, int sourceFirst, int destFirst,
+void TfrmAnalyse::ShowComparison(const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst,
                                  int sourceLast, int destLast)
 {
     auto* window = new TfrmEdit(this, layout_, source, dest, sourceFirst, destFirst, sourceLast, destLast);

@@ -32,10 +32,10 @@ public:
 
     // One complete run of the search over the path in the path box.
     void btnStartClick();
-    // Reads lines FirstLine..LastLine of a file into the preview pane.
-    void ShowPreview(const QString& fileName, int firstLine, int lastLine);
-    // Opens the comparison window of one pair.
-    void ShowComparison(const QString& source, const QString& dest, int sourceFirst, int destFirst,
+    // Reads lines FirstLine..LastLine of a file (named by its bytes) into the preview pane.
+    void ShowPreview(const QByteArray& fileName, int firstLine, int lastLine);
+    // Opens the comparison window of one pair (files named by their bytes).
+    void ShowComparison(const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst,
                         int sourceLast, int destLast);
     // Exports the active result view to an .xls file chosen by the user.
     void meExportnachExcelClick();

@@ -33,6 +33,8 @@ QString SVisualisiere();
 // Warning of the options dialog when its list of file extensions names no valid
 // ending; %s = the list as typed.
 QString SUngueltigeEndungen();
+// Mark at the end of a source line shown cut; %d = the line's full length in characters.
+QString SZeileGekuerzt();
 
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders

@@ -41,6 +41,10 @@
         <source>Ungültige Dateiendungen &quot;%s&quot; (Beispiel: pas,pp,inc,lpr,dpr)</source>
         <translation>Invalid file extensions &quot;%s&quot; (example: pas,pp,inc,lpr,dpr)</translation>
     </message>
+    <message>
+        <source> … [Zeile gekürzt: %d Zeichen]</source>
+        <translation> … [line cut: %d characters]</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>

@@ -21,6 +21,7 @@
 // Alt) closes the window; a click on the source header goes back to the
 // start of the duplicated lines.
 
+#include <QByteArray>
 #include <QWidget>
 
 class QLabel;
@@ -42,9 +43,12 @@ public:
     // colour instead of the syntax colours.
     static constexpr int DupeIndicator = 8;
 
+    // The files are named by their bytes as the file system holds them; the
+    // headers show their text. Very long lines are shown cut (see SourceText.h).
     // Throws tw::TFileError when a file cannot be read; no window is left.
-    TfrmEdit(QWidget* mainWindow, TLayout& layout, const QString& sourceFileName, const QString& destFileName,
-             int sourceFirstLine, int destFirstLine, int sourceLastLine, int destLastLine);
+    TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourceFileName,
+             const QByteArray& destFileName, int sourceFirstLine, int destFirstLine, int sourceLastLine,
+             int destLastLine);
 
     // Puts each editor on its first duplicated line, centred if it was out of view.
     void GotoDupeStart();

@@ -60,6 +60,7 @@ private slots:
         row("SVisualisiere", SVisualisiere, "Visualisiere...", "Visualizing...");
         row("SUngueltigeEndungen", SUngueltigeEndungen, "Ungültige Dateiendungen \"%s\" (Beispiel: pas,pp,inc,lpr,dpr)",
             "Invalid file extensions \"%s\" (example: pas,pp,inc,lpr,dpr)");
+        row("SZeileGekuerzt", SZeileGekuerzt, " … [Zeile gekürzt: %d Zeichen]", " … [line cut: %d characters]");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");
