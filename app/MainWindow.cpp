@@ -3,8 +3,10 @@
 #include "app/ErrorDisplay.h"
 #include "app/Language.h"
 #include "app/MessageBoxes.h"
+#include "app/OptionsDialog.h"
 #include "app/PathBox.h"
 #include "app/SettingsFile.h"
+#include "app/SourceOptions.h"
 
 #include "texts/FormTexts.h"
 #include "texts/Localizer.h"
@@ -102,6 +104,14 @@ void TfrmAnalyse::BuildControls()
     // menu button at the right end of the path bar and in the path bar's context menu.
     windowMenu_ = new QMenu(this);
     windowMenu_->setObjectName(QStringLiteral("pmuWindow"));
+    meOptions_ = windowMenu_->addAction(QString());
+    meOptions_->setObjectName(QStringLiteral("meOptions"));
+    connect(meOptions_, &QAction::triggered, this, [this] {
+        RunGuarded([this] {
+            if (EditSourceOptions(this, settings_))
+                SaveSettings();
+        });
+    });
     windowMenu_->addSeparator();
     QAction* fontAction = windowMenu_->addAction(QString::fromLatin1(FixedTexts::FontMenuItem));
     fontAction->setObjectName(QStringLiteral("meFont"));
@@ -185,6 +195,7 @@ void TfrmAnalyse::RetranslateUi()
     btnStart_->setText(FormTexts::btnStart());
     chkRecurse_->setText(FormTexts::chkRecurse());
     chkFileList_->setText(FormTexts::chkFileList());
+    meOptions_->setText(FormTexts::meOptions());
 }
 
 void TfrmAnalyse::changeEvent(QEvent* event)
@@ -340,6 +351,7 @@ void TfrmAnalyse::btnStartClick()
     list.Indexed = settings_.Indexed;
     list.Recurse = chkRecurse_->isChecked();
     list.UseFileList = chkFileList_->isChecked();
+    ApplySourceOptions(settings_, list);
 
     ShowStatus(SSucheDateien(), true);
     if (!list.Execute()) {

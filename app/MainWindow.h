@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -102,6 +103,7 @@ private:
     QCheckBox* chkFileList_ = nullptr;
     QToolButton* btnMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QAction* meOptions_ = nullptr;
     QSplitter* Splitter1_ = nullptr;
     TResultGrid* cgDupe_ = nullptr;
     TSourcePreview* pnlMemo_ = nullptr;

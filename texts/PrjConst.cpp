@@ -22,6 +22,7 @@ QString SKeineDuplikateGefund() { return Tr("Keine Duplikate gefunden"); }
 QString SLese() { return Tr("Lese: "); }
 QString SSucheDateien() { return Tr("Suche Dateien..."); }
 QString SVisualisiere() { return Tr("Visualisiere..."); }
+QString SUngueltigeEndungen() { return Tr("Ungültige Dateiendungen \"%s\" (Beispiel: pas,pp,inc,lpr,dpr)"); }
 QString SZeileGekuerzt() { return Tr(" … [Zeile gekürzt: %d Zeichen]"); }
 
 QString SubstituteArgs(const QString& format, const QStringList& args)

@@ -58,6 +58,8 @@ private slots:
         row("SLese", SLese, "Lese: ", "Reading: ");
         row("SSucheDateien", SSucheDateien, "Suche Dateien...", "Searching files...");
         row("SVisualisiere", SVisualisiere, "Visualisiere...", "Visualizing...");
+        row("SUngueltigeEndungen", SUngueltigeEndungen, "Ungültige Dateiendungen \"%s\" (Beispiel: pas,pp,inc,lpr,dpr)",
+            "Invalid file extensions \"%s\" (example: pas,pp,inc,lpr,dpr)");
         row("SZeileGekuerzt", SZeileGekuerzt, " … [Zeile gekürzt: %d Zeichen]", " … [line cut: %d characters]");
 
         using namespace FormTexts;
@@ -86,6 +88,13 @@ private slots:
         row("meShowDupeSub", meShowDupeSub, "Duplikate anzeigen", "Show Duplicates");
         row("meShowList", meShowList, "Liste anzeigen", "Show List");
         row("frmEdit", frmEdit, "Duplikat anzeigen", "Show Duplicate");
+        row("meOptions", meOptions, "Optionen...", "Options...");
+        row("frmOptions", frmOptions, "Optionen", "Options");
+        row("lblExtensions", lblExtensions, "Dateiendungen:", "File extensions:");
+        row("chkWholeFile", chkWholeFile, "Ganze Dateien lesen (ohne Startmarke)", "Read whole files (no start marker)");
+        row("lblExclude", lblExclude, "Ausschließen:", "Exclude:");
+        row("lblExcludeHint", lblExcludeHint, "Muster, durch ; getrennt: * im Namen, ** über Verzeichnisse",
+            "Patterns separated by ;: * within a name, ** across folders");
     }
 
     void texts()
