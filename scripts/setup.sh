@@ -11,6 +11,7 @@ packages=(
   libgl-dev
   python3 python3-xlrd
   xvfb xauth fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()
