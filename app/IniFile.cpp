@@ -217,7 +217,12 @@ void TIniFile::InsertLine(std::size_t index, const QByteArray& text)
     // The line before the new one must end, or the two would merge.
     if (index > 0 && m_lines[index - 1].End.isEmpty())
         m_lines[index - 1].End = m_lineEnd;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), Line{text, m_lineEnd});
+    // A CR end before a blank line that ends in LF would make one CR LF of the two, and
+    // the blank line would be gone when the file is read again.
+    QByteArray end = m_lineEnd;
+    if (end == "\r" && index < m_lines.size() && m_lines[index].Text.isEmpty() && m_lines[index].End.startsWith('\n'))
+        end = "\r\n";
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), Line{text, end});
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)

@@ -12,6 +12,7 @@ packages=(
   python3 python3-xlrd python3-jsonschema
   xvfb xauth fonts-dejavu-core
   desktop-file-utils man-db librsvg2-bin
+  clang libclang-rt-14-dev
 )
 
 missing=()

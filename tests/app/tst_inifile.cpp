@@ -193,6 +193,12 @@ private slots:
         QTest::newRow("byte order mark kept")
             << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << Writes{{"A", "k", "2"}}
             << QByteArray("\xEF\xBB\xBF[A]\nk=2\n");
+        // Found by fuzz/fuzz_ini: the new line's CR and the blank line's LF made one line end.
+        QTest::newRow("CR line ends, blank LF line after the new key")
+            << QByteArray("x\r[A]\nk=1\n\n[B]\n") << Writes{{"A", "j", "2"}}
+            << QByteArray("x\r[A]\nk=1\nj=2\r\n\n[B]\n");
+        QTest::newRow("CR line ends, blank LF line after a section without keys")
+            << QByteArray("\r[\n\n") << Writes{{"", "", ""}} << QByteArray("\r[\n=\r\n\n");
         QTest::newRow("comment with the key's name untouched")
             << QByteArray("[A]\n;k=1\n") << Writes{{"A", "k", "2"}} << QByteArray("[A]\n;k=1\nk=2\n");
     }
