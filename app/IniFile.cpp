@@ -1,8 +1,12 @@
 #include "app/IniFile.h"
 
+#include "OutputFile.h"
+#include "TextFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <string_view>
 
 namespace {
 
@@ -213,7 +217,12 @@ void TIniFile::InsertLine(std::size_t index, const QByteArray& text)
     // The line before the new one must end, or the two would merge.
     if (index > 0 && m_lines[index - 1].End.isEmpty())
         m_lines[index - 1].End = m_lineEnd;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), Line{text, m_lineEnd});
+    // A CR end before a blank line that ends in LF would make one CR LF of the two, and
+    // the blank line would be gone when the file is read again.
+    QByteArray end = m_lineEnd;
+    if (end == "\r" && index < m_lines.size() && m_lines[index].Text.isEmpty() && m_lines[index].End.startsWith('\n'))
+        end = "\r\n";
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), Line{text, end});
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
@@ -276,17 +285,14 @@ void TIniFile::UpdateFile()
         return;
     if (m_unreadable)
         throw TIniError(m_fileName);
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TIniError(m_fileName);
     const QByteArray data = Serialise();
-    // Flush before committing: QSaveFile::commit() does not notice a failed
-    // flush of its write buffer and would put a truncated file in place.
-    if (file.write(data) != data.size() || !file.flush()) {
-        file.cancelWriting();
-        throw TIniError(m_fileName);  // the temporary file is discarded
-    }
-    if (!file.commit())
+    try {
+        // The program's one writer of output files: it keeps links and a file
+        // in a folder the user may not write, and refuses a read-only file.
+        tw::WriteOutputFile(QFile::encodeName(m_fileName).toStdString(),
+                            std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    } catch (const tw::TFileError&) {
         throw TIniError(m_fileName);
+    }
     m_modified = false;
 }

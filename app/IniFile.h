@@ -17,8 +17,11 @@
 //
 // One TIniFile object is one "opening" of the file: the constructor reads the
 // file once, reads are answered from that copy, writes change the copy, and
-// UpdateFile() writes the copy back in one go (atomically: a failed write
-// leaves the old file untouched). Call UpdateFile() after your writes to see
+// UpdateFile() writes the copy back in one go through tw::WriteOutputFile:
+// atomically where the file can be replaced (a failed write leaves the old
+// file untouched); in place when it has hard links or lies in a folder the
+// user may not write; through a symbolic link to its target, the link kept;
+// never over a read-only file. Call UpdateFile() after your writes to see
 // errors; the destructor writes pending changes too, but has to swallow a
 // failure.
 

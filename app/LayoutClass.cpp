@@ -3,7 +3,11 @@
 #include "app/IniFile.h"
 #include "app/SettingsFile.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +32,15 @@ bool SameNameAscii(const QString& a, const QString& b)
 QString FileOrSettings(const QString& fileName)
 {
     return fileName.isEmpty() ? SettingsFileName() : fileName;
+}
+
+// The screen a window stored at this position comes up on: the one holding the
+// position, else the one the window is on.
+const QScreen* ScreenFor(const QWidget* window, int left, int top)
+{
+    if (const QScreen* screen = QGuiApplication::screenAt(QPoint(left, top)))
+        return screen;
+    return window->screen();
 }
 
 } // namespace
@@ -120,8 +133,10 @@ void TLayout::RestoreForm(QWidget* window, const QString& name) const
     const QString elementName = name.isEmpty() ? window->objectName() : name;
     const TLayoutElement* element = FindElement(elementName);
     if (element && IsComplete(*element)) {
-        window->move(element->Left, element->Top);
-        window->resize(element->Width, element->Height);
+        const QScreen* screen = window->isWindow() ? ScreenFor(window, element->Left, element->Top) : nullptr;
+        const TLayoutElement placed = screen ? FitToScreen(*element, screen->availableGeometry()) : *element;
+        window->move(placed.Left, placed.Top);
+        window->resize(placed.Width, placed.Height);
     }
     const QList<QWidget*> components = window->findChildren<QWidget*>();
     for (QWidget* component : components) {
@@ -133,4 +148,20 @@ void TLayout::RestoreForm(QWidget* window, const QString& name) const
             component->resize(child->Width, child->Height);
         }
     }
+}
+
+TLayoutElement FitToScreen(const TLayoutElement& stored, const QRect& available)
+{
+    TLayoutElement fitted = stored;
+    fitted.Width = std::min(stored.Width, available.width());
+    fitted.Height = std::min(stored.Height, available.height());
+    if (fitted.Width < stored.Width)
+        fitted.Left = available.left();
+    if (fitted.Height < stored.Height)
+        fitted.Top = available.top();
+    if (!available.contains(fitted.Left, fitted.Top)) {
+        fitted.Left = std::clamp(fitted.Left, available.left(), available.left() + available.width() - fitted.Width);
+        fitted.Top = std::clamp(fitted.Top, available.top(), available.top() + available.height() - fitted.Height);
+    }
+    return fitted;
 }

@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class QRect;
 class QWidget;
 
 // One named geometry entry; -1 means unset.
@@ -109,9 +110,19 @@ public:
     void StoreForm(const QWidget* window, const QString& name = {});
     // Applies the element `name` (the window's objectName when empty) to the
     // window, and each element "<name>.<C objectName>" to the component C, if
-    // it exists and is complete: move() then resize().
+    // it exists and is complete: move() then resize(). A top-level window is
+    // fitted to the screen first (see FitToScreen): a settings file from
+    // another screen, or edited by hand, must not make a window larger than
+    // any screen, which costs a backing store of gigabytes, or put it out of reach.
     void RestoreForm(QWidget* window, const QString& name = {}) const;
 
 private:
     TLayoutElements m_elements;
 };
+
+// A window's complete stored geometry (frame position, client size) fitted
+// to `available`, the part of a screen that windows may use: no wider and no
+// higher than it, and at its edge along a side where it had to shrink. A
+// window whose top-left corner lies outside is moved in wholly, since its
+// title bar could not be reached; one that only sticks out keeps its place.
+TLayoutElement FitToScreen(const TLayoutElement& stored, const QRect& available);

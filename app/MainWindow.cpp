@@ -4,9 +4,11 @@
 #include "app/ErrorDisplay.h"
 #include "app/Language.h"
 #include "app/MessageBoxes.h"
+#include "app/OptionsDialog.h"
 #include "app/PathBox.h"
 #include "app/SettingsFile.h"
 #include "app/StatusLabel.h"
+#include "app/SourceOptions.h"
 
 #include "texts/FormTexts.h"
 #include "texts/Localizer.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -107,6 +110,16 @@ void TfrmAnalyse::BuildControls()
     // menu button at the right end of the path bar and in the path bar's context menu.
     windowMenu_ = new QMenu(this);
     windowMenu_->setObjectName(QStringLiteral("pmuWindow"));
+    meOptions_ = windowMenu_->addAction(QString());
+    meOptions_->setObjectName(QStringLiteral("meOptions"));
+    meOptions_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    addAction(meOptions_);
+    connect(meOptions_, &QAction::triggered, this, [this] {
+        RunGuarded([this] {
+            if (EditSourceOptions(this, settings_))
+                SaveSettings();
+        });
+    });
     windowMenu_->addSeparator();
     QAction* fontAction = windowMenu_->addAction(QString::fromLatin1(FixedTexts::FontMenuItem));
     fontAction->setObjectName(QStringLiteral("meFont"));
@@ -176,11 +189,11 @@ void TfrmAnalyse::BuildControls()
     window->addWidget(pnlStatus_);
 
     connect(btnStart_, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnStartClick(); }); });
-    connect(cgDupe_, &TResultGrid::PreviewRequested, this, [this](const QString& file, int first, int last) {
+    connect(cgDupe_, &TResultGrid::PreviewRequested, this, [this](const QByteArray& file, int first, int last) {
         RunGuarded([&] { ShowPreview(file, first, last); });
     });
     connect(cgDupe_, &TResultGrid::CompareRequested, this,
-            [this](const QString& source, const QString& dest, int sourceFirst, int destFirst, int sourceLast,
+            [this](const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst, int sourceLast,
                    int destLast) {
                 RunGuarded([&] { ShowComparison(source, dest, sourceFirst, destFirst, sourceLast, destLast); });
             });
@@ -198,6 +211,7 @@ void TfrmAnalyse::RetranslateUi()
     btnStart_->setText(FormTexts::btnStart());
     chkRecurse_->setText(FormTexts::chkRecurse());
     chkFileList_->setText(FormTexts::chkFileList());
+    meOptions_->setText(FormTexts::meOptions());
 }
 
 void TfrmAnalyse::changeEvent(QEvent* event)
@@ -230,7 +244,8 @@ void TfrmAnalyse::FormCreate(const QStringList& arguments)
 
     cgDupe_->SetupGridViews(layout_);
     LoadSettings();
-    cxEdtPath_->SetValue(settings_.Path);
+    const QString pathArgument = PathArgument(arguments);
+    cxEdtPath_->SetValue(pathArgument.isEmpty() ? settings_.Path : pathArgument);
     chkRecurse_->setChecked(settings_.Recurse);
     chkFileList_->setChecked(settings_.UseFileList);
     ApplyLookAndFeel();
@@ -244,6 +259,16 @@ void TfrmAnalyse::RestorePreviewHeight()
         return;
     const int total = std::max(height() - 2 * BarHeight, memo->Height + 1);
     Splitter1_->setSizes({total - memo->Height, memo->Height});
+}
+
+QString TfrmAnalyse::PathArgument(const QStringList& arguments)
+{
+    qsizetype k = TLocalizer::WantsEnglish(arguments) ? 2 : 1;
+    if (k < arguments.size() && arguments.at(k) == QLatin1String("--"))
+        ++k;
+    if (k >= arguments.size() || arguments.at(k).isEmpty())
+        return {};
+    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(arguments.at(k)));
 }
 
 QString TfrmAnalyse::StyleName(int uiStyle, bool nativeStyle)
@@ -349,6 +374,7 @@ void TfrmAnalyse::btnStartClick()
     list.Indexed = settings_.Indexed;
     list.Recurse = chkRecurse_->isChecked();
     list.UseFileList = chkFileList_->isChecked();
+    ApplySourceOptions(settings_, list);
 
     ShowStatus(SSucheDateien(), true);
     if (!list.Execute()) {
@@ -441,12 +467,12 @@ void TfrmAnalyse::DupeCompareProgress(tw::TDupeList*, tw::TDupeProgressKind kind
     }
 }
 
-void TfrmAnalyse::ShowPreview(const QString& fileName, int firstLine, int lastLine)
+void TfrmAnalyse::ShowPreview(const QByteArray& fileName, int firstLine, int lastLine)
 {
     pnlMemo_->ShowPreview(fileName, firstLine, lastLine);
 }
 
-void TfrmAnalyse::ShowComparison(const QString& source, const QString& dest, int sourceFirst, int destFirst,
+void TfrmAnalyse::ShowComparison(const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst,
                                  int sourceLast, int destLast)
 {
     auto* window = new TfrmEdit(this, layout_, source, dest, sourceFirst, destFirst, sourceLast, destLast);
@@ -468,12 +494,14 @@ void TfrmAnalyse::FontCommand()
         setFont(chosen);
 }
 
-void TfrmAnalyse::OpenInEditorCommand(const QString& fileName, int line)
+void TfrmAnalyse::OpenInEditorCommand(const QByteArray& fileName, int line)
 {
-    OpenInEditor(LoadEditorCommand(), fileName, line);
+    // An editor takes its arguments as text: a name that is not UTF-8 reaches it as its
+    // UTF-8 reading, which the editor then reports as not found.
+    OpenInEditor(LoadEditorCommand(), QFile::decodeName(fileName), line);
 }
 
-void TfrmAnalyse::EditorRequested(const QString& fileName, int line)
+void TfrmAnalyse::EditorRequested(const QByteArray& fileName, int line)
 {
     RunGuarded([&] { OpenInEditorCommand(fileName, line); });
 }

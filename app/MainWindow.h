@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -32,17 +33,17 @@ public:
 
     // One complete run of the search over the path in the path box.
     void btnStartClick();
-    // Reads lines FirstLine..LastLine of a file into the preview pane.
-    void ShowPreview(const QString& fileName, int firstLine, int lastLine);
-    // Opens the comparison window of one pair.
-    void ShowComparison(const QString& source, const QString& dest, int sourceFirst, int destFirst,
+    // Reads lines FirstLine..LastLine of a file (named by its bytes) into the preview pane.
+    void ShowPreview(const QByteArray& fileName, int firstLine, int lastLine);
+    // Opens the comparison window of one pair (files named by their bytes).
+    void ShowComparison(const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst,
                         int sourceLast, int destLast);
     // Exports the active result view to an .xls file chosen by the user.
     void meExportnachExcelClick();
     // Opens the font dialog and applies the chosen font to the window.
     void FontCommand();
     // Opens a file at a line in the editor of the settings file.
-    void OpenInEditorCommand(const QString& fileName, int line);
+    void OpenInEditorCommand(const QByteArray& fileName, int line);
 
     void DupeFileProgress(tw::TDupeList* sender, tw::TDupeProgressKind kind, int value);
     void DupeCompareProgress(tw::TDupeList* sender, tw::TDupeProgressKind kind, int value);
@@ -64,6 +65,11 @@ public:
     TSourcePreview* Preview() const { return pnlMemo_; }
     QMenu* WindowMenu() const { return windowMenu_; }
 
+    // The path the command line names, made absolute, or empty: the argument after the
+    // language switch "/EN" when that is the first argument, else the first one; a "--"
+    // before it lets a path holding "/EN" stand first (the desktop entry passes one).
+    static QString PathArgument(const QStringList& arguments);
+
     // The Qt style of a look-and-feel setting; empty for the platform's own.
     static QString StyleName(int uiStyle, bool nativeStyle);
 
@@ -84,7 +90,7 @@ private:
     void ClearProgress();
     void ProcessMessages();
     void RunGuarded(const std::function<void()>& action);
-    void EditorRequested(const QString& fileName, int line);
+    void EditorRequested(const QByteArray& fileName, int line);
 
     TLayout layout_;
     TSettings settings_;
@@ -102,6 +108,7 @@ private:
     QCheckBox* chkFileList_ = nullptr;
     QToolButton* btnMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QAction* meOptions_ = nullptr;
     QSplitter* Splitter1_ = nullptr;
     TResultGrid* cgDupe_ = nullptr;
     TSourcePreview* pnlMemo_ = nullptr;

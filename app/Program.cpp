@@ -4,6 +4,8 @@
 
 #include "texts/Localizer.h"
 
+#include <QTimer>
+
 QStringList ArgumentsAsGiven(int argc, char** argv)
 {
     QStringList arguments;
@@ -16,6 +18,8 @@ TProgram::TProgram(int& argc, char** argv)
     : m_arguments(ArgumentsAsGiven(argc, argv)), m_application(argc, argv)
 {
     TTwinwatchApplication::setApplicationName(QStringLiteral("twinwatch"));
+    TTwinwatchApplication::setDesktopFileName(QStringLiteral("twinwatch"));
+    TTwinwatchApplication::setWindowIcon(TTwinwatchApplication::ProgramIcon());
     Localizer().Initialise();
     m_window = std::make_unique<TfrmAnalyse>(m_arguments);
 }
@@ -25,5 +29,11 @@ TProgram::~TProgram() = default;
 int TProgram::Run()
 {
     m_window->show();
+    // Lets the smoke test of an installed copy (scripts/package-test.sh) start the real
+    // program and have it close its window as a user would, settings saved.
+    bool quitAfterSet = false;
+    const int quitAfterMs = qEnvironmentVariableIntValue("TWINWATCH_QUIT_AFTER_MS", &quitAfterSet);
+    if (quitAfterSet)
+        QTimer::singleShot(quitAfterMs, m_window.get(), &QWidget::close);
     return TTwinwatchApplication::exec();
 }

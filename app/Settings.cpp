@@ -27,6 +27,9 @@ void LoadSettings(TSettings& settings, const QString& defaultPath, const QString
     settings.UiStyle = ini.ReadInteger(Config, QStringLiteral("UiStyle"), defaults.UiStyle);
     settings.NativeStyle = ini.ReadBool(Config, QStringLiteral("NativeStyle"), defaults.NativeStyle);
     settings.UseFileList = ini.ReadBool(Config, QStringLiteral("UseFileList"), defaults.UseFileList);
+    settings.Extensions = ini.ReadString(Config, QStringLiteral("Extensions"), defaults.Extensions);
+    settings.WholeFile = ini.ReadBool(Config, QStringLiteral("WholeFile"), defaults.WholeFile);
+    settings.Exclude = ini.ReadString(Config, QStringLiteral("Exclude"), defaults.Exclude);
     settings.FontName = ini.ReadString(Layout, FontNameKey, defaultFontName);
     settings.FontSize = ini.ReadInteger(Layout, FontSizeKey, defaultFontSize);
 }
@@ -40,6 +43,9 @@ void SaveSettings(const TSettings& settings)
     ini.WriteBool(Config, QStringLiteral("Indexed"), settings.Indexed);
     ini.WriteBool(Config, QStringLiteral("Recurse"), settings.Recurse);
     ini.WriteBool(Config, QStringLiteral("UseFileList"), settings.UseFileList);
+    ini.WriteString(Config, QStringLiteral("Extensions"), settings.Extensions);
+    ini.WriteBool(Config, QStringLiteral("WholeFile"), settings.WholeFile);
+    ini.WriteString(Config, QStringLiteral("Exclude"), settings.Exclude);
     ini.WriteString(Layout, FontNameKey, settings.FontName);
     ini.WriteInteger(Layout, FontSizeKey, settings.FontSize);
     ini.UpdateFile();

@@ -8,6 +8,9 @@
 // Indexed=1
 // Recurse=0
 // UseFileList=0
+// Extensions=pas                 (the options dialog's three: source files,
+// WholeFile=0                     reading from the first line, and patterns
+// Exclude=                        left out, separated by ";")
 // (UiStyle, NativeStyle: read only; they can be changed by editing the file)
 // (Editor: read only, see app/EditorCommand.h; read each time it is used)
 
@@ -22,6 +25,9 @@ struct TSettings {
     int UiStyle = 2;           // look and feel: 0 flat, 1 Office 11, 2 standard, 3 ultra-flat
     bool NativeStyle = true;   // controls drawn by the system's theme
     bool UseFileList = false;  // "Dateiliste"
+    QString Extensions = QStringLiteral("pas"); // name endings of source files, comma-separated
+    bool WholeFile = false;    // every file from its first line, no start marker
+    QString Exclude;           // patterns of files and folders left out, separated by ";"
     QString FontName;          // main window font
     int FontSize = 0;          // points
 };
@@ -34,8 +40,8 @@ struct TSettings {
 void LoadSettings(TSettings& settings, const QString& defaultPath, const QString& defaultFontName,
                   int defaultFontSize);
 
-// Writes Path, StartLine, MinLines + 1, Indexed, Recurse, UseFileList and the
-// font name and size in one opening of the settings file (never UiStyle or
+// Writes Path, StartLine, MinLines + 1, Indexed, Recurse, UseFileList,
+// Extensions, WholeFile, Exclude and the font name and size in one opening of the settings file (never UiStyle or
 // NativeStyle). Throws TIniError when the file cannot be written.
 void SaveSettings(const TSettings& settings);
 

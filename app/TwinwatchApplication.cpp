@@ -11,3 +11,11 @@ bool TTwinwatchApplication::notify(QObject* receiver, QEvent* event)
     }
     return false;
 }
+
+QIcon TTwinwatchApplication::ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/twinwatch-%1.png").arg(size), QSize(size, size));
+    return icon;
+}

@@ -3,9 +3,13 @@
 // box instead of ending the program.
 
 #include <QApplication>
+#include <QIcon>
 
 class TTwinwatchApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The program's icon in every size the desktop installs (16 to 256 pixels).
+    static QIcon ProgramIcon();
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures twinwatch-cli on real Pascal trees (Debian's Free Pascal and Lazarus sources):
 # wall time, peak memory and the counters of a run over both trees with subfolders and
-# over a list file of the same files, beside the time of plainly reading those files.
+# over a list file of the same files, beside the time of plainly reading those files, and
+# a run over every kind of Pascal source of both trees read as whole files.
 # With the desktop program built, it also measures filling the result grid (offscreen).
 # Usage: bash bench/bench.sh [runs]   (default 3 runs each; the best is reported)
 set -euo pipefail
@@ -28,10 +29,15 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 printf '%s\n' "${trees[@]}" > "$work/trees.lst"
 find "${trees[@]}" -type f -iname '*.pas' | LC_ALL=C sort > "$work/files.lst"
+kinds=pas,pp,inc,lpr,dpr,dpk
+find "${trees[@]}" -type f \( -iname '*.pas' -o -iname '*.pp' -o -iname '*.inc' -o -iname '*.lpr' -o -iname '*.dpr' \
+  -o -iname '*.dpk' \) | LC_ALL=C sort > "$work/all-kinds.lst"
 
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
 echo "Date:    $(date -u +%Y-%m-%d)"
-echo "Corpus:  $(wc -l < "$work/files.lst") files, $(xargs -d '\n' cat < "$work/files.lst" | wc -l) lines, $(xargs -d '\n' cat < "$work/files.lst" | wc -c) bytes"
+corpus() { echo "$(wc -l < "$1") files, $(xargs -d '\n' cat < "$1" | wc -l) lines, $(xargs -d '\n' cat < "$1" | wc -c) bytes"; }
+echo "Corpus:  $(corpus "$work/files.lst")"
+echo "All kinds ($kinds): $(corpus "$work/all-kinds.lst")"
 echo
 
 best_of() { # command... ; prints "seconds maxrss_kb" of the fastest run
@@ -52,7 +58,7 @@ report() { # label, args...
   local label="$1"; shift
   "$cli" -q -f json "$@" > "$work/out.json"
   local measured; measured=$(best_of "$cli" -q -f json "$@")
-  /usr/bin/python3 - "$label" "$measured" "${plain%% *}" "$work/out.json" <<'PY'
+  /usr/bin/python3 - "$label" "$measured" "${plain_for%% *}" "$work/out.json" <<'PY'
 import json, sys
 label, measured, plain, out = sys.argv[1], sys.argv[2].split(), float(sys.argv[3]), sys.argv[4]
 d = json.load(open(out))
@@ -64,8 +70,14 @@ PY
 }
 
 echo "plain read (cat)                   wall ${plain%% *} s"
+plain_for=$plain
 report "both trees, -r (list of 2 folders)" -r -l "$work/trees.lst"
 report "list file of the same files"        -l "$work/files.lst"
+# Against a plain read of its own, larger set of files.
+xargs -d '\n' cat < "$work/all-kinds.lst" > /dev/null
+plain_for=$(best_of sh -c "xargs -d '\n' cat < '$work/all-kinds.lst' > /dev/null")
+echo "plain read of all kinds (cat)      wall ${plain_for%% *} s"
+report "all kinds, whole files, -r"          -r -l "$work/trees.lst" --extensions "$kinds" --whole-file
 
 if [ -x build-bench/bench/twinwatch-fill-bench ]; then
   echo

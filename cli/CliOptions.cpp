@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include "CheckSum.h"
+#include "SourceKinds.h"
 
 #include <charconv>
 
@@ -17,6 +18,15 @@ int ParseMinLines(const std::string& text)
     return value < 4 ? 4 : value;
 }
 
+std::vector<std::string> ParseExtensions(const std::string& text)
+{
+    try {
+        return ParseExtensionList(text);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(std::string("--extensions: ") + e.what());
+    }
+}
+
 OutputFormat ParseFormat(const std::string& text)
 {
     if (text == "text")
@@ -27,7 +37,13 @@ OutputFormat ParseFormat(const std::string& text)
         return OutputFormat::Json;
     if (text == "xls")
         return OutputFormat::Xls;
-    throw UsageError("unknown format \"" + text + "\" (use text, csv, json or xls)");
+    if (text == "sarif")
+        return OutputFormat::Sarif;
+    if (text == "codeclimate")
+        return OutputFormat::CodeClimate;
+    if (text == "cpd")
+        return OutputFormat::Cpd;
+    throw UsageError("unknown format \"" + text + "\" (use text, csv, json, xls, sarif, codeclimate or cpd)");
 }
 
 } // namespace
@@ -42,16 +58,27 @@ const char* UsageText()
            "  -l, --file-list         PATH is a list file\n"
            "  -m, --min-lines N       smallest reported block in lines (default 4, at least 4)\n"
            "  -s, --start-line TEXT   marker line after which lines are read (default IMPLEMENTATION)\n"
+           "      --whole-file        read every file from its first line, without a marker\n"
+           "      --extensions LIST   name endings of source files in folders, comma-separated,\n"
+           "                          any letter case (default pas; e.g. pas,pp,inc,lpr,dpr,dpk)\n"
+           "      --exclude GLOB      leave out files and folders whose path below the searched\n"
+           "                          folder matches GLOB (* within a name, ** across folders,\n"
+           "                          ? one character); may be repeated\n"
            "      --no-index          compare without the checksum index (slow)\n"
-           "  -f, --format FORMAT     text, csv, json or xls (default text)\n"
+           "  -f, --format FORMAT     text, csv, json, xls, sarif, codeclimate or cpd (default text)\n"
            "  -o, --output FILE       write the report to FILE instead of standard output\n"
-           "      --fail-on-duplicates  exit with 1 when any duplicate is found\n"
+           "      --baseline FILE     leave out the pairs of this earlier json report (same\n"
+           "                          checksum and files, wherever their lines are now)\n"
+           "      --fail-on-duplicates  exit with 1 when any duplicate is found (outside the baseline)\n"
            "  -q, --quiet             no progress display\n"
            "      --help              show this help\n"
            "      --version           show the version\n"
            "\n"
+           "Lines between \"// twinwatch:off\" and \"// twinwatch:on\" take part in no pair.\n"
+           "\n"
            "Exit codes: 0 done, 1 duplicates found with --fail-on-duplicates,\n"
-           "2 bad usage, no source files, or a file that cannot be read.\n";
+           "2 bad usage (a missing or malformed baseline too), no source files, or a file\n"
+           "that cannot be read.\n";
 }
 
 CliOptions ParseOptions(const std::vector<std::string>& args)
@@ -102,6 +129,18 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             options.minLines = ParseMinLines(take(name));
         } else if (name == "-s" || name == "--start-line") {
             options.startLine = take(name);
+        } else if (name == "--whole-file") {
+            options.wholeFile = flag();
+        } else if (name == "--extensions") {
+            options.extensions = ParseExtensions(take(name));
+        } else if (name == "--exclude") {
+            options.excludes.push_back(take(name));
+            if (options.excludes.back().empty())
+                throw UsageError("--exclude needs a pattern");
+        } else if (name == "--baseline") {
+            options.baseline = take(name);
+            if (options.baseline.empty())
+                throw UsageError("--baseline needs a file name");
         } else if (name == "--no-index") {
             options.indexed = !flag();
         } else if (name == "-f" || name == "--format") {

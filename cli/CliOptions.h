@@ -7,7 +7,7 @@
 
 namespace tw::cli {
 
-enum class OutputFormat { Text, Csv, Json, Xls };
+enum class OutputFormat { Text, Csv, Json, Xls, Sarif, CodeClimate, Cpd };
 
 struct CliOptions {
     std::string path;
@@ -16,6 +16,10 @@ struct CliOptions {
     int minLines = 4;                       // smallest reported block, at least 4
     std::string startLine = "IMPLEMENTATION";
     bool indexed = true;
+    std::vector<std::string> extensions{"pas"}; // name endings a folder walk takes
+    bool wholeFile = false;                 // read from the first line, no marker
+    std::vector<std::string> excludes;      // patterns relative to the searched folder
+    std::string baseline;                   // json report of accepted pairs; empty: none
     OutputFormat format = OutputFormat::Text;
     std::string output;                     // empty: standard output
     bool failOnDuplicates = false;

@@ -16,8 +16,6 @@ std::int32_t Occurrences(const TDupeTree& tree, std::uint32_t checkSum)
     return group < 0 ? 0 : tree.Nodes(group).Count();
 }
 
-std::int32_t Length(const TDupeLines& lines) { return lines.LastLine - lines.FirstLine + 1; }
-
 std::string CsvField(const std::string& value)
 {
     if (value.find_first_of(",\"\r\n") == std::string::npos)
@@ -48,12 +46,15 @@ std::string FormatSeconds(double seconds)
     return whole + "." + fraction;
 }
 
-std::string SummaryLine(const TDupeList& list)
+std::string SummaryLine(const TDupeList& list, KnownPairs known)
 {
-    return "Read " + std::to_string(list.LinesRead()) + " lines in " + std::to_string(list.FilesRead())
+    std::string line = "Read " + std::to_string(list.LinesRead()) + " lines in " + std::to_string(list.FilesRead())
         + " files and found " + std::to_string(list.Count()) + " duplicates in "
         + FormatSeconds(list.ElapsedMs() / 1000.0) + " s. Compared " + std::to_string(list.LinesCompared())
         + " lines";
+    if (known)
+        line += ". Left out " + std::to_string(*known) + " known duplicates of the baseline";
+    return line;
 }
 
 std::vector<std::vector<std::string>> ListTable(const TDupeList& list, const TDupeTree& tree)
@@ -67,20 +68,20 @@ std::vector<std::vector<std::string>> ListTable(const TDupeList& list, const TDu
         table.push_back({CheckSumText(e.CheckSum), std::to_string(Occurrences(tree, e.CheckSum)), e.Source.FileName,
                          e.Dest.FileName, std::to_string(e.Source.FirstLine), std::to_string(e.Source.LastLine),
                          std::to_string(e.Dest.FirstLine), std::to_string(e.Dest.LastLine),
-                         std::to_string(Length(e.Source))});
+                         std::to_string(BlockLength(e.Source))});
     }
     return table;
 }
 
-void WriteText(std::ostream& out, const TDupeList& list, const TDupeTree& tree)
+void WriteText(std::ostream& out, const TDupeList& list, const TDupeTree& tree, KnownPairs known)
 {
     (void)tree;
-    out << SummaryLine(list) << '\n';
+    out << SummaryLine(list, known) << '\n';
     for (std::int32_t i = 0; i < list.Count(); ++i) {
         const TDupeListEntry& e = list.Entry(i);
         out << e.Source.FileName << ':' << e.Source.FirstLine << '-' << e.Source.LastLine << "  "
             << e.Dest.FileName << ':' << e.Dest.FirstLine << '-' << e.Dest.LastLine << "  length "
-            << Length(e.Source) << "  checksum " << CheckSumText(e.CheckSum) << '\n';
+            << BlockLength(e.Source) << "  checksum " << CheckSumText(e.CheckSum) << '\n';
     }
 }
 
@@ -93,19 +94,22 @@ void WriteCsv(std::ostream& out, const TDupeList& list, const TDupeTree& tree)
     }
 }
 
-void WriteJson(std::ostream& out, const TDupeList& list, const TDupeTree& tree)
+void WriteJson(std::ostream& out, const TDupeList& list, const TDupeTree& tree, KnownPairs known)
 {
     auto side = [](const TDupeLines& l) {
         return "{\"file\": " + JsonString(l.FileName) + ", \"first_line\": " + std::to_string(l.FirstLine)
             + ", \"last_line\": " + std::to_string(l.LastLine) + "}";
     };
     out << "{\n  \"files_read\": " << list.FilesRead() << ",\n  \"lines_read\": " << list.LinesRead()
-        << ",\n  \"lines_compared\": " << list.LinesCompared() << ",\n  \"elapsed_ms\": " << list.ElapsedMs()
-        << ",\n  \"duplicates\": [";
+        << ",\n  \"lines_stored\": " << list.LinesStored() << ",\n  \"lines_compared\": " << list.LinesCompared()
+        << ",\n  \"elapsed_ms\": " << list.ElapsedMs();
+    if (known)
+        out << ",\n  \"baseline_known\": " << *known;
+    out << ",\n  \"duplicates\": [";
     for (std::int32_t i = 0; i < list.Count(); ++i) {
         const TDupeListEntry& e = list.Entry(i);
         out << (i ? ",\n" : "\n") << "    {\"checksum\": \"" << CheckSumText(e.CheckSum)
-            << "\", \"occurrences\": " << Occurrences(tree, e.CheckSum) << ", \"length\": " << Length(e.Source)
+            << "\", \"occurrences\": " << Occurrences(tree, e.CheckSum) << ", \"length\": " << BlockLength(e.Source)
             << ", \"source\": " << side(e.Source) << ", \"dest\": " << side(e.Dest) << "}";
     }
     out << (list.Count() ? "\n  ],\n" : "],\n") << "  \"groups\": [";

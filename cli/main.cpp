@@ -1,12 +1,16 @@
 // twinwatch-cli: duplicate detection for scripts and CI.
+#include "Baseline.h"
 #include "BlockGroups.h"
 #include "CheckSum.h"
 #include "CliOptions.h"
+#include "CodeClimate.h"
+#include "CpdXml.h"
 #include "Dupelist.h"
 #include "Dupetree.h"
 #include "OutputFile.h"
 #include "ProgressBar.h"
 #include "Report.h"
+#include "Sarif.h"
 #include "TextFile.h"
 #include "XlsWriter.h"
 
@@ -17,13 +21,14 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
 namespace {
 
 constexpr const char* ProgramName = "twinwatch-cli";
-constexpr const char* Version = "0.1.0";
+constexpr const char* Version = TWINWATCH_VERSION;
 
 int Fail(const std::string& message)
 {
@@ -35,6 +40,11 @@ void Warn(const std::string& message) { std::cerr << ProgramName << ": warning: 
 
 int Run(const tw::cli::CliOptions& options)
 {
+    // A baseline that cannot be used ends the run before the search takes its time.
+    std::optional<tw::cli::TBaseline> baseline;
+    if (!options.baseline.empty())
+        baseline = tw::cli::TBaseline::Load(options.baseline);
+
     tw::TDupeList list;
     list.Path = options.path;
     list.StartLine = options.startLine;
@@ -42,6 +52,10 @@ int Run(const tw::cli::CliOptions& options)
     list.Indexed = options.indexed;
     list.Recurse = options.recurse;
     list.UseFileList = options.fileList;
+    list.Extensions = options.extensions;
+    list.WholeFile = options.wholeFile;
+    for (const std::string& pattern : options.excludes)
+        list.Exclude.emplace_back(pattern);
 
     tw::cli::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO), std::cerr);
     list.OnFileProgress = [&](tw::TDupeList*, tw::TDupeProgressKind kind, std::int32_t value) {
@@ -70,6 +84,9 @@ int Run(const tw::cli::CliOptions& options)
 
     tw::TDupeTree tree;
     tw::ComputeBlockGroups(list, tree);
+    tw::cli::KnownPairs known;
+    if (baseline)
+        known = tw::cli::LeaveOutKnownPairs(list, tree, *baseline);
 
     if (options.format == tw::cli::OutputFormat::Xls) {
         tw::WriteXlsFile(options.output, tw::cli::ListTable(list, tree), "Twinwatch");
@@ -77,8 +94,16 @@ int Run(const tw::cli::CliOptions& options)
         std::ostringstream report;
         switch (options.format) {
         case tw::cli::OutputFormat::Csv: tw::cli::WriteCsv(report, list, tree); break;
-        case tw::cli::OutputFormat::Json: tw::cli::WriteJson(report, list, tree); break;
-        default: tw::cli::WriteText(report, list, tree); break;
+        case tw::cli::OutputFormat::Json: tw::cli::WriteJson(report, list, tree, known); break;
+        // File names relative to the folder the CI job runs in, the checkout.
+        case tw::cli::OutputFormat::Sarif:
+            tw::cli::WriteSarif(report, list, tw::cli::TReportLocations(), Version);
+            break;
+        case tw::cli::OutputFormat::CodeClimate:
+            tw::cli::WriteCodeClimate(report, list, tw::cli::TReportLocations());
+            break;
+        case tw::cli::OutputFormat::Cpd: tw::cli::WriteCpdXml(report, list, tw::cli::TReportLocations()); break;
+        default: tw::cli::WriteText(report, list, tree, known); break;
         }
         if (options.output.empty()) {
             std::cout << report.str();
@@ -90,7 +115,7 @@ int Run(const tw::cli::CliOptions& options)
         }
     }
     if (!options.quiet && !options.output.empty())
-        std::cerr << tw::cli::SummaryLine(list) << '\n';
+        std::cerr << tw::cli::SummaryLine(list, known) << '\n';
     return options.failOnDuplicates && list.Count() > 0 ? 1 : 0;
 }
 
@@ -114,7 +139,7 @@ int main(int argc, char** argv)
         return 0;
     }
     // Lines are compared in their normal form, so a marker that is not in it never matches.
-    if (tw::NormalizeLine(options.startLine) != options.startLine)
+    if (!options.wholeFile && tw::NormalizeLine(options.startLine) != options.startLine)
         Warn("the start marker \"" + options.startLine
              + "\" holds blanks or control characters (or starts with //); no line can ever match it");
     try {

@@ -85,8 +85,14 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads)
         if (error)
             std::rethrow_exception(error);
 
-    for (std::int32_t i = 0; i < count; ++i) {
+    for (std::int32_t i = 0; i < count; ++i)
         list.SetCheckSum(i, sums[static_cast<std::size_t>(i)]);
+    GroupPairs(list, tree);
+}
+
+void GroupPairs(const TDupeList& list, TDupeTree& tree)
+{
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
         const TDupeListEntry& entry = list.Entry(i);
         tree.Add(entry.Source.FileName, entry.Source.FirstLine, entry.Source.LastLine, entry.CheckSum);
         tree.Add(entry.Dest.FileName, entry.Dest.FirstLine, entry.Dest.LastLine, entry.CheckSum);

@@ -18,4 +18,8 @@ std::string CheckSumText(std::uint32_t checkSum);
 // be read throws TFileError before any checksum is stored or the tree is touched.
 void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads = DefaultReaderThreads());
 
+// Adds both sides of every pair to Tree under the checksum already stored in the entry,
+// in entry order; to group again after pairs were removed from the list.
+void GroupPairs(const TDupeList& list, TDupeTree& tree);
+
 } // namespace tw

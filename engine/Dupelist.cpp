@@ -1,6 +1,7 @@
 #include "Dupelist.h"
 
 #include "CheckSum.h"
+#include "SourceKinds.h"
 #include "SourceReader.h"
 #include "TextFile.h"
 
@@ -39,15 +40,9 @@ std::string WithDelimiter(std::string folder)
     return folder;
 }
 
-bool MatchesMask(std::string name, std::string mask)
-{
-    AnsiLowerInPlace(name);
-    AnsiLowerInPlace(mask);
-    return name.size() >= mask.size() && name.compare(name.size() - mask.size(), mask.size(), mask) == 0;
-}
-
 // A record as the fast comparison groups it: its checksum, its position, and what follows
-// it in its file (the next record's checksum + 1, or 0 when it is the last of its file),
+// it in its file (the next record's checksum + 1, or 0 when it is the last of its file or
+// a suppressed region follows),
 // carried along so that a group needs no look-ups in the record store.
 struct GroupItem {
     std::uint32_t checkSum;
@@ -108,6 +103,7 @@ bool TDupeList::Execute()
     const auto start = std::chrono::steady_clock::now();
     elapsedMs_ = 0;
     fileList_.clear();
+    nameEndings_ = NameEndings(Extensions);
     dataset_ = TMemDataset();
     visitedFolders_.clear();
     struct Cleanup {
@@ -136,7 +132,11 @@ void TDupeList::CollectFromListFile()
             continue;
         switch (TypeOf(line)) {
         case EntryType::File: fileList_.push_back(std::move(line)); break;
-        case EntryType::Folder: ScanFolder(WithDelimiter(std::move(line))); break;
+        case EntryType::Folder: {
+            const std::string folder = WithDelimiter(std::move(line));
+            ScanFolder(folder, folder.size());
+            break;
+        }
         case EntryType::Other: ThrowNotRegular(line);
         case EntryType::Missing:
             if (OnWarning)
@@ -157,7 +157,8 @@ bool TDupeList::CollectFiles()
         else
             fileList_.push_back(Path);
     } else if (!Path.empty()) {
-        ScanFolder(WithDelimiter(Path));
+        const std::string folder = WithDelimiter(Path);
+        ScanFolder(folder, folder.size());
     }
 
     const bool found = !fileList_.empty();
@@ -165,7 +166,7 @@ bool TDupeList::CollectFiles()
         const auto fileCount = static_cast<std::int32_t>(fileList_.size());
         Notify(OnFileProgress, TDupeProgressKind::dpStart, fileCount);
         filesRead_ = 0;
-        TSourceReader reader(fileList_, StartLine, ReaderThreads);
+        TSourceReader reader(fileList_, TReadStart{StartLine, WholeFile}, ReaderThreads);
         for (std::int32_t i = 0; i < fileCount; ++i) {
             currentFile_ = fileList_[static_cast<std::size_t>(i)];
             Notify(OnFileProgress, TDupeProgressKind::dpStep, i + 1);
@@ -176,6 +177,7 @@ bool TDupeList::CollectFiles()
                                  + std::to_string(MaxLineNumber) + " lines to compare in one search");
             dataset_.Records().insert(dataset_.Records().end(), lines.records.begin(), lines.records.end());
             linesRead_ += lines.lineCount;
+            linesStored_ += static_cast<std::int64_t>(lines.records.size());
             ++filesRead_;
         }
     }
@@ -183,7 +185,12 @@ bool TDupeList::CollectFiles()
     return found;
 }
 
-void TDupeList::ScanFolder(const std::string& folder)
+bool TDupeList::Excluded(std::string_view relativePath) const
+{
+    return std::any_of(Exclude.begin(), Exclude.end(), [&](const TGlob& glob) { return glob.Matches(relativePath); });
+}
+
+void TDupeList::ScanFolder(const std::string& folder, std::size_t rootLength)
 {
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) != 0)
@@ -218,9 +225,10 @@ void TDupeList::ScanFolder(const std::string& folder)
         if (entry.type == DT_LNK || entry.type == DT_UNKNOWN)
             type = TypeOf(path);
         if (type == EntryType::Folder) {
-            if (Recurse)
-                ScanFolder(path + PathDelimiter);
-        } else if (type != EntryType::Other && MatchesMask(entry.name, SourceMask)) {
+            if (Recurse && !Excluded(std::string_view(path).substr(rootLength)))
+                ScanFolder(path + PathDelimiter, rootLength);
+        } else if (type != EntryType::Other && HasNameEnding(entry.name, nameEndings_)
+                   && !Excluded(std::string_view(path).substr(rootLength))) {
             // A link to nowhere is listed all the same: reading it reports the fault by name.
             fileList_.push_back(path);
         }
@@ -255,7 +263,9 @@ void TDupeList::CompareLiteral()
 
 // Gives exactly the runs, entries and counters of the literal walk without visiting
 // every partner. A partner j of record i continues a run past its first line only if
-// its next record lies in the same file and has the checksum of i's next record; all
+// its next record lies in the same file, with no suppressed region between (both count
+// as the end of the run's part of the file: Boundary), and has the checksum of i's
+// next record; all
 // other partners give one-line runs, which are only counted. Once a run of two or more
 // lines has marked record i + 1, every later partner gives one line as well, so only
 // the first continuing partner needs a real run.
@@ -271,7 +281,7 @@ void TDupeList::CompareFast()
     {
         std::vector<GroupItem> items(static_cast<std::size_t>(n));
         for (std::int32_t p = 0; p < n; ++p) {
-            const bool hasNext = p + 1 < n && r[p + 1].FileId == r[p].FileId;
+            const bool hasNext = p + 1 < n && r[p + 1].FileId == r[p].FileId && !r[p + 1].Boundary;
             items[p] = GroupItem{r[p].CheckSum, p, hasNext ? std::uint64_t{r[p + 1].CheckSum} + 1 : 0};
         }
         SortByCheckSum(items);
@@ -356,7 +366,7 @@ void TDupeList::BuildRun(std::int32_t i, std::int32_t j)
         ++length;
         ++linesCompared_;
     } while (d < n && s < n && !r[s].Matched && r[s].FileId == r[i].FileId && r[d].FileId == r[j].FileId
-             && r[s].CheckSum == r[d].CheckSum);
+             && !r[s].Boundary && !r[d].Boundary && r[s].CheckSum == r[d].CheckSum);
     if (length > MinLines) {
         TDupeListEntry entry;
         entry.Source = TDupeLines{r[i].FileId, fileList_[static_cast<std::size_t>(r[i].FileId)], r[i].LineNumber,
@@ -367,16 +377,28 @@ void TDupeList::BuildRun(std::int32_t i, std::int32_t j)
     }
 }
 
+TDupeList::EntryKey TDupeList::EntryKey::Of(const TDupeLines& source, const TDupeLines& dest)
+{
+    return EntryKey{{source.FileId, source.FirstLine, source.LastLine, dest.FileId, dest.FirstLine, dest.LastLine}};
+}
+
 void TDupeList::AddEntry(TDupeListEntry&& entry)
 {
-    const EntryKey key{{entry.Source.FileId, entry.Source.FirstLine, entry.Source.LastLine, entry.Dest.FileId,
-                        entry.Dest.FirstLine, entry.Dest.LastLine}};
-    const EntryKey mirror{{entry.Dest.FileId, entry.Dest.FirstLine, entry.Dest.LastLine, entry.Source.FileId,
-                           entry.Source.FirstLine, entry.Source.LastLine}};
-    if (entryKeys_.count(mirror))
+    if (entryKeys_.count(EntryKey::Of(entry.Dest, entry.Source)))
         return;
-    entryKeys_.insert(key);
+    entryKeys_.insert(EntryKey::Of(entry.Source, entry.Dest));
     entries_.push_back(std::move(entry));
+}
+
+std::int32_t TDupeList::RemoveEntries(const std::function<bool(const TDupeListEntry&)>& drop)
+{
+    const auto kept = std::stable_partition(entries_.begin(), entries_.end(),
+                                            [&](const TDupeListEntry& entry) { return !drop(entry); });
+    for (auto removed = kept; removed != entries_.end(); ++removed)
+        entryKeys_.erase(EntryKey::Of(removed->Source, removed->Dest));
+    const auto count = static_cast<std::int32_t>(entries_.end() - kept);
+    entries_.erase(kept, entries_.end());
+    return count;
 }
 
 } // namespace tw

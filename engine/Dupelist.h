@@ -2,6 +2,7 @@
 // and reports every run of equal consecutive lines found in two places.
 #pragma once
 
+#include "Glob.h"
 #include "MemData.h"
 
 #include <cstdint>
@@ -33,8 +34,6 @@ class TDupeList;
 // Sender may be null when a caller drives the handler itself.
 using TDupeProgressEvent = std::function<void(TDupeList* sender, TDupeProgressKind kind, std::int32_t value)>;
 
-// The ending a file name must have to be taken from a folder (any letter case).
-inline constexpr const char* SourceMask = ".pas";
 inline constexpr char PathDelimiter = '/';
 
 // One reader per core, at most four: reading is bound by the disk beyond that.
@@ -49,6 +48,13 @@ public:
     bool Indexed = false;       // compare through the checksum index
     bool Recurse = false;       // descend into subfolders
     bool UseFileList = false;   // an existing file named by Path lists files and folders
+    // A folder walk takes the files whose names end in "." + one of these (any letter
+    // case); a file named by Path or listed in a list file is read whatever its name.
+    std::vector<std::string> Extensions{"pas"};
+    bool WholeFile = false;     // read every file from its first line; StartLine is not looked for
+    // Files and folders a walk leaves out, matched against the path below the folder
+    // walked (Path, or a folder named in the list file); an excluded folder is not entered.
+    std::vector<TGlob> Exclude;
     // Walk every partner of every record even when indexed; gives the same results as the
     // fast path and exists to check it.
     bool LiteralCompare = false;
@@ -66,9 +72,14 @@ public:
     void GetEntry(std::int32_t index, TDupeListEntry& entry) const { entry = entries_[static_cast<std::size_t>(index)]; }
     const TDupeListEntry& Entry(std::int32_t index) const { return entries_[static_cast<std::size_t>(index)]; }
     void SetCheckSum(std::int32_t index, std::uint32_t value) { entries_[static_cast<std::size_t>(index)].CheckSum = value; }
+    // Removes the entries Drop holds true for, keeping the order of the others; returns
+    // how many were removed.
+    std::int32_t RemoveEntries(const std::function<bool(const TDupeListEntry&)>& drop);
 
     const std::string& CurrentFile() const { return currentFile_; }
     std::int64_t LinesRead() const { return linesRead_; }
+    // Lines kept for the comparison: those after the marker with a non-empty normal form.
+    std::int64_t LinesStored() const { return linesStored_; }
     std::int64_t LinesCompared() const { return linesCompared_; }
     std::int32_t ElapsedMs() const { return elapsedMs_; }
     std::int32_t FilesRead() const { return filesRead_; }
@@ -84,7 +95,10 @@ private:
     };
 
     bool CollectFiles();
-    void ScanFolder(const std::string& folder);
+    // Folder ends with a delimiter; its first RootLength characters name the folder the
+    // walk began in, which the exclude patterns are relative to.
+    void ScanFolder(const std::string& folder, std::size_t rootLength);
+    bool Excluded(std::string_view relativePath) const;
     void CollectFromListFile();
     void Compare();
     void CompareLiteral();
@@ -95,10 +109,12 @@ private:
 
     std::vector<TDupeListEntry> entries_;
     std::vector<std::string> fileList_;
+    std::vector<std::string> nameEndings_;
     TMemDataset dataset_;
     std::unordered_set<FolderId, FolderIdHash> visitedFolders_; // walked once per run, however linked
     std::string currentFile_;
     std::int64_t linesRead_ = 0;
+    std::int64_t linesStored_ = 0;
     std::int64_t linesCompared_ = 0;
     std::int32_t elapsedMs_ = 0;
     std::int32_t filesRead_ = 0;
@@ -106,6 +122,7 @@ private:
     struct EntryKey {
         std::int32_t v[6];
         bool operator==(const EntryKey&) const = default;
+        static EntryKey Of(const TDupeLines& source, const TDupeLines& dest);
     };
     struct EntryKeyHash {
         std::size_t operator()(const EntryKey& k) const;

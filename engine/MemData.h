@@ -9,13 +9,16 @@ namespace tw {
 
 struct TMemRecord {
     TMemRecord() = default;
-    TMemRecord(std::int32_t fileId, std::int32_t lineNumber, std::uint32_t checkSum)
-        : FileId(fileId), LineNumber(lineNumber), CheckSum(checkSum) {}
+    TMemRecord(std::int32_t fileId, std::int32_t lineNumber, std::uint32_t checkSum, bool boundary = false)
+        : FileId(fileId), LineNumber(lineNumber), CheckSum(checkSum), Boundary(boundary) {}
 
     std::int32_t FileId = 0;      // position of the file in the run's file list
     std::int32_t LineNumber = 0;  // 1-based line number in its file
     std::uint32_t CheckSum = 0;   // TextCheckSum of the line
     bool Matched = false;         // part of a run on the source side
+    // A suppressed region lies between the record before and this one: no run goes on
+    // from there into this record, as if a new file began.
+    bool Boundary = false;
 };
 
 struct TMemIndexRecord {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,13 +117,13 @@ extern "C" void RemoveTempOnSignal(int signal)
 }
 
 // Keeps the temporary file known to the signal handlers while it exists, and removes it
-// unless it was renamed into place.
+// unless it was renamed into place. The handlers are in place before the file is made,
+// and the signals wait while it is made, so that no moment leaves it behind.
 class TempFileGuard {
 public:
-    explicit TempFileGuard(const std::string& path)
+    TempFileGuard()
     {
-        std::memcpy(g_tempPath, path.c_str(), path.size() + 1);
-        g_tempActive = true;
+        g_tempActive = false;
         struct sigaction action {};
         action.sa_handler = RemoveTempOnSignal;
         sigemptyset(&action.sa_mask);
@@ -131,16 +132,21 @@ public:
     }
     ~TempFileGuard()
     {
-        if (g_tempActive.exchange(false) && !renamed_)
-            ::unlink(g_tempPath);
+        g_tempActive = false;
+        if (!path_.empty() && !renamed_)
+            ::unlink(path_.c_str());
         for (int k = 0; k < 3; ++k)
             ::sigaction(kCleanupSignals[k], &g_previous[k], nullptr);
     }
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;
+
+    // Makes the temporary file with the signals held back until its name is known here.
+    int Create(const std::string& folder, std::string& path);
     void Renamed() { renamed_ = true; }
 
 private:
+    std::string path_;
     bool renamed_ = false;
 };
 
@@ -162,6 +168,28 @@ int CreateTempFile(const std::string& folder, std::string& path)
     }
     errno = EEXIST;
     return -1;
+}
+
+int TempFileGuard::Create(const std::string& folder, std::string& path)
+{
+    sigset_t held, previous;
+    sigemptyset(&held);
+    for (int signal : kCleanupSignals)
+        sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+    const int fd = CreateTempFile(folder, path);
+    const int error = errno;
+    if (fd >= 0) {
+        path_ = path;
+        // Folder names are at most PATH_MAX long, and the temporary name adds 20 bytes.
+        if (path.size() < sizeof g_tempPath) {
+            std::memcpy(g_tempPath, path.c_str(), path.size() + 1);
+            g_tempActive = true;
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return fd;
 }
 
 bool MayWrite(const std::string& path, const struct stat& info)
@@ -202,7 +230,8 @@ void WriteOutputFile(const std::string& fileName, std::string_view content)
     }
 
     std::string tempPath;
-    Descriptor temp(CreateTempFile(folder, tempPath));
+    TempFileGuard guard;
+    Descriptor temp(guard.Create(folder, tempPath));
     if (temp.get() < 0) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM)) {
@@ -211,7 +240,6 @@ void WriteOutputFile(const std::string& fileName, std::string_view content)
         }
         FailErrno(fileName, error);
     }
-    TempFileGuard guard(tempPath);
     if (exists) {
         if (::fchmod(temp.get(), info.st_mode & 07777) != 0)
             FailErrno(fileName, errno);

@@ -1,14 +1,16 @@
 #include "SourceReader.h"
 
 #include "CheckSum.h"
+#include "Suppression.h"
 
 namespace tw {
 
-std::int64_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, std::string_view startLine,
+std::int64_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, const TReadStart& start,
                              TFileBuffer& buffer, std::vector<TMemRecord>& records)
 {
     buffer.Load(fileName);
-    bool afterMarker = false;
+    bool afterMarker = start.WholeFile;
+    TSuppressedRegions regions;
     std::int64_t lineNumber = 0;
     ForEachLine(buffer.Text(), [&](std::string_view line) {
         // Line numbers are 32-bit everywhere a pair is shown; a wrong number is worse
@@ -17,19 +19,24 @@ std::int64_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, s
             throw TFileError("Cannot read file \"" + fileName + "\": it has more than "
                              + std::to_string(MaxLineNumber) + " lines");
         if (!afterMarker) {
-            afterMarker = NormalFormEquals(line, startLine);
+            afterMarker = NormalFormEquals(line, start.StartLine);
+            // A region may begin above the marker, to leave out a whole file.
+            if (!afterMarker)
+                regions.See(line);
             return;
         }
         TCheckSumBuilder sum;
         sum.Add(line);
-        if (!sum.Empty())
-            records.emplace_back(fileId, static_cast<std::int32_t>(lineNumber), sum.Result());
+        if (sum.Empty())
+            regions.See(line);
+        else if (!regions.Suppressed())
+            records.emplace_back(fileId, static_cast<std::int32_t>(lineNumber), sum.Result(), regions.TakeBoundary());
     });
     return lineNumber;
 }
 
-TSourceReader::TSourceReader(const std::vector<std::string>& files, std::string startLine, unsigned threads)
-    : files_(files), startLine_(std::move(startLine)), slots_(files.size())
+TSourceReader::TSourceReader(const std::vector<std::string>& files, TReadStart start, unsigned threads)
+    : files_(files), start_(std::move(start)), slots_(files.size())
 {
     if (threads == 0)
         threads = 1;
@@ -63,7 +70,7 @@ void TSourceReader::Work()
         FileLines lines;
         std::exception_ptr error;
         try {
-            lines.lineCount = ReadSourceLines(files_[index], static_cast<std::int32_t>(index), startLine_, buffer,
+            lines.lineCount = ReadSourceLines(files_[index], static_cast<std::int32_t>(index), start_, buffer,
                                               lines.records);
         } catch (...) {
             error = std::current_exception();

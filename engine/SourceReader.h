@@ -16,11 +16,18 @@
 
 namespace tw {
 
-// Reads one file: appends a record for every line after the marker line whose normal
-// form is not empty, and returns the number of lines of the file. Throws TFileError.
 inline constexpr std::int64_t MaxLineNumber = 0x7FFFFFFF;
 
-std::int64_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, std::string_view startLine,
+// Where the lines to compare begin in each file.
+struct TReadStart {
+    std::string StartLine; // marker in normal form: lines after the first line equal to it
+    bool WholeFile = false; // from the first line, as if a marker stood before it
+};
+
+// Reads one file: appends a record for every line after the marker line whose normal
+// form is not empty and that lies in no suppressed region (Suppression.h), and returns
+// the number of lines of the file. Throws TFileError.
+std::int64_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, const TReadStart& start,
                              TFileBuffer& buffer, std::vector<TMemRecord>& records);
 
 // Reads a list of files on worker threads, in any order, and hands the results out in
@@ -33,7 +40,7 @@ public:
         std::int64_t lineCount = 0;
     };
 
-    TSourceReader(const std::vector<std::string>& files, std::string startLine, unsigned threads);
+    TSourceReader(const std::vector<std::string>& files, TReadStart start, unsigned threads);
     ~TSourceReader();
     TSourceReader(const TSourceReader&) = delete;
     TSourceReader& operator=(const TSourceReader&) = delete;
@@ -51,7 +58,7 @@ private:
     void Work();
 
     const std::vector<std::string>& files_;
-    const std::string startLine_;
+    const TReadStart start_;
     std::vector<Slot> slots_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};

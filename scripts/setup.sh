@@ -9,8 +9,10 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqscintilla2-qt6-dev
   libgl-dev
-  python3 python3-xlrd
+  python3 python3-xlrd python3-jsonschema
   xvfb xauth fonts-dejavu-core
+  desktop-file-utils man-db librsvg2-bin
+  clang libclang-rt-14-dev
 )
 
 missing=()

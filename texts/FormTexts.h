@@ -25,6 +25,10 @@ inline QString Edit(const char* german, const char* control)
 {
     return QCoreApplication::translate("TfrmEdit", german, control);
 }
+inline QString Options(const char* german, const char* control)
+{
+    return QCoreApplication::translate("TfrmOptions", german, control);
+}
 } // namespace detail
 
 // Main window TfrmAnalyse
@@ -33,6 +37,8 @@ inline QString lblPfad() { return detail::Analyse("Pfad:", "lblPfad"); }
 inline QString btnStart() { return detail::Analyse("Start", "btnStart"); }
 inline QString chkRecurse() { return detail::Analyse("Unterverzeichnisse", "chkRecurse"); }
 inline QString chkFileList() { return detail::Analyse("Dateiliste", "chkFileList"); }
+// Item of the window menu that opens the options dialog
+inline QString meOptions() { return detail::Analyse("Optionen...", "meOptions"); }
 
 // Grid levels (tabs)
 inline QString cgDupeLevelListe() { return detail::Analyse("Liste", "cgDupeLevelListe"); }
@@ -72,6 +78,16 @@ inline QString meOpenInEditorSub() { return detail::Analyse("Im Editor öffnen",
 // Comparison window TfrmEdit
 inline QString frmEdit() { return detail::Edit("Duplikat anzeigen", "frmEdit"); }
 inline QString meEditOpenInEditor() { return detail::Edit("Im Editor öffnen", "meOpenInEditor"); }
+
+// Options dialog TfrmOptions: which files a run reads and what it leaves out
+inline QString frmOptions() { return detail::Options("Optionen", "frmOptions"); }
+inline QString lblExtensions() { return detail::Options("Dateiendungen:", "lblExtensions"); }
+inline QString chkWholeFile() { return detail::Options("Ganze Dateien lesen (ohne Startmarke)", "chkWholeFile"); }
+inline QString lblExclude() { return detail::Options("Ausschließen:", "lblExclude"); }
+inline QString lblExcludeHint()
+{
+    return detail::Options("Muster, durch ; getrennt: * im Namen, ** über Verzeichnisse", "lblExcludeHint");
+}
 
 } // namespace FormTexts
 

@@ -30,6 +30,8 @@ QString SSpaltenfilterAufgehoben()
 QString SEditorNichtGestartet() { return Tr("Der Editor konnte nicht gestartet werden: %s"); }
 QString SDateiNichtGeoeffnet() { return Tr("Die Datei %s konnte nicht geöffnet werden."); }
 QString SEditorEinstellung() { return Tr("Der Editor wird im Abschnitt [Config], Schlüssel Editor, von %s eingestellt."); }
+QString SUngueltigeEndungen() { return Tr("Ungültige Dateiendungen \"%s\" (Beispiel: pas,pp,inc,lpr,dpr)"); }
+QString SZeileGekuerzt() { return Tr(" … [Zeile gekürzt: %d Zeichen]"); }
 
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {

@@ -30,6 +30,11 @@ QString SLese();
 QString SSucheDateien();
 // [64941] Status line while the result grid is filled.
 QString SVisualisiere();
+// Warning of the options dialog when its list of file extensions names no valid
+// ending; %s = the list as typed.
+QString SUngueltigeEndungen();
+// Mark at the end of a source line shown cut; %d = the line's full length in characters.
+QString SZeileGekuerzt();
 
 // Status line after a jump to the list had to remove column filters to show its
 // target; %s = the captions of those columns, separated by ", ".

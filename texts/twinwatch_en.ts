@@ -53,6 +53,14 @@
         <source>Der Editor wird im Abschnitt [Config], Schlüssel Editor, von %s eingestellt.</source>
         <translation>The editor is set in section [Config], key Editor, of %s.</translation>
     </message>
+    <message>
+        <source>Ungültige Dateiendungen &quot;%s&quot; (Beispiel: pas,pp,inc,lpr,dpr)</source>
+        <translation>Invalid file extensions &quot;%s&quot; (example: pas,pp,inc,lpr,dpr)</translation>
+    </message>
+    <message>
+        <source> … [Zeile gekürzt: %d Zeichen]</source>
+        <translation> … [line cut: %d characters]</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>
@@ -80,6 +88,11 @@
         <source>Dateiliste</source>
         <comment>chkFileList</comment>
         <translation>File list</translation>
+    </message>
+    <message>
+        <source>Optionen...</source>
+        <comment>meOptions</comment>
+        <translation>Options...</translation>
     </message>
     <message>
         <source>Liste</source>
@@ -208,6 +221,34 @@
         <source>Im Editor öffnen</source>
         <comment>meOpenInEditor</comment>
         <translation>Open in Editor</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmOptions</name>
+    <message>
+        <source>Optionen</source>
+        <comment>frmOptions</comment>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Dateiendungen:</source>
+        <comment>lblExtensions</comment>
+        <translation>File extensions:</translation>
+    </message>
+    <message>
+        <source>Ganze Dateien lesen (ohne Startmarke)</source>
+        <comment>chkWholeFile</comment>
+        <translation>Read whole files (no start marker)</translation>
+    </message>
+    <message>
+        <source>Ausschließen:</source>
+        <comment>lblExclude</comment>
+        <translation>Exclude:</translation>
+    </message>
+    <message>
+        <source>Muster, durch ; getrennt: * im Namen, ** über Verzeichnisse</source>
+        <comment>lblExcludeHint</comment>
+        <translation>Patterns separated by ;: * within a name, ** across folders</translation>
     </message>
 </context>
 </TS>

@@ -56,10 +56,11 @@ int main(int argc, char** argv)
         return 1;
     window.Grid()->ShowList();
 
-    const QModelIndex first = list->model()->index(0, 0);
-    auto value = [&](int column) { return list->model()->index(first.row(), column).data(); };
-    window.ShowComparison(value(2).toString(), value(3).toString(), value(4).toInt(), value(6).toInt(),
-                          value(5).toInt(), value(7).toInt());
+    const TDupeRow* pair = window.Grid()->PairAt(list, list->model()->index(0, 0));
+    if (!pair)
+        return 1;
+    window.ShowComparison(pair->QuelleFile, pair->ZielFile, pair->QuelleVon, pair->ZielVon, pair->QuelleBis,
+                          pair->ZielBis);
     const auto editors = window.findChildren<TfrmEdit*>();
     if (editors.isEmpty())
         return 1;

@@ -29,10 +29,10 @@ namespace {
 
 const QString DesignName = QStringLiteral("frmEdit");
 
-QString HeaderText(const QString& fileName, int firstLine, int lastLine)
+QString HeaderText(const QByteArray& fileName, int firstLine, int lastLine)
 {
     return SubstituteArgs(QString::fromLatin1(FixedTexts::EditHeader),
-                          {fileName, QString::number(firstLine), QString::number(lastLine)});
+                          {DisplayFileName(fileName), QString::number(firstLine), QString::number(lastLine)});
 }
 
 QsciLexerPascal* NewPascalLexer(QObject* parent)
@@ -82,8 +82,8 @@ QWidget* NewPanel(const char* name, QWidget* header, QWidget* editor, QWidget* p
 
 } // namespace
 
-TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QString& sourceFileName,
-                   const QString& destFileName, int sourceFirstLine, int destFirstLine, int sourceLastLine,
+TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourceFileName,
+                   const QByteArray& destFileName, int sourceFirstLine, int destFirstLine, int sourceLastLine,
                    int destLastLine)
     : QWidget(mainWindow, Qt::Window),
       m_layout(layout),
@@ -117,7 +117,9 @@ TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QString& sourceFi
     m_sourceWidth = DesignSourceWidth;
     if (const TLayoutElement* panel = m_layout.FindElement(DesignName + QStringLiteral(".pnlSource"));
         panel && TLayout::IsComplete(*panel))
-        m_sourceWidth = panel->Width;
+        // No wider than the window: the panel keeps its share of the width when
+        // the window is resized, and a share above the whole overflows.
+        m_sourceWidth = std::min(panel->Width, width());
     if (m_sourceWidth == 0)
         m_sourceWidth = static_cast<int>(std::trunc(width() / 2.0)) - 10;
     m_sourceWidthRatio = width() > 0 ? static_cast<double>(m_sourceWidth) / width() : 0.0;

@@ -23,6 +23,7 @@
 // editor's popup menu) asks for the file of the focused editor at the
 // first duplicated line (OpenInEditorRequested).
 
+#include <QByteArray>
 #include <QWidget>
 
 class QAction;
@@ -46,9 +47,12 @@ public:
     // colour instead of the syntax colours.
     static constexpr int DupeIndicator = 8;
 
+    // The files are named by their bytes as the file system holds them; the
+    // headers show their text. Very long lines are shown cut (see SourceText.h).
     // Throws tw::TFileError when a file cannot be read; no window is left.
-    TfrmEdit(QWidget* mainWindow, TLayout& layout, const QString& sourceFileName, const QString& destFileName,
-             int sourceFirstLine, int destFirstLine, int sourceLastLine, int destLastLine);
+    TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourceFileName,
+             const QByteArray& destFileName, int sourceFirstLine, int destFirstLine, int sourceLastLine,
+             int destLastLine);
 
     // Puts each editor on its first duplicated line, centred if it was out of view.
     void GotoDupeStart();
@@ -75,7 +79,8 @@ public:
     double SourceWidthRatio() const { return m_sourceWidthRatio; }
 
 signals:
-    void OpenInEditorRequested(const QString& fileName, int line);
+    // The file name as the file system holds it.
+    void OpenInEditorRequested(const QByteArray& fileName, int line);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,8 +100,8 @@ private:
     void meOpenInEditorClick();
 
     TLayout& m_layout;
-    QString m_sourceFileName;
-    QString m_destFileName;
+    QByteArray m_sourceFileName;
+    QByteArray m_destFileName;
     int FSourceFirstLine;
     int FDestFirstLine;
     int FSourceLastLine;

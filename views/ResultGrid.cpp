@@ -9,11 +9,11 @@
 #include "views/ColumnFitter.h"
 #include "views/DupeTreeView.h"
 #include "views/FilterHeader.h"
+#include "views/SourceText.h"
 #include "views/models/ListModel.h"
 #include "views/models/ListProxy.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSortFilterProxyModel>
@@ -264,12 +264,18 @@ void TResultGrid::FillGrid(tw::TDupeList& list, const std::function<void(int row
 
     QList<TDupeRow> rows;
     QList<TDupeHierarchyModel::TGroup> groups;
-    // One shared string per file name.
-    std::unordered_map<std::string, QString> names;
-    const auto name = [&names](const std::string& fileName) -> const QString& {
+    // One shared copy of the bytes and of the text per file name.
+    struct TName {
+        QByteArray File;
+        QString Text;
+    };
+    std::unordered_map<std::string, TName> names;
+    const auto name = [&names](const std::string& fileName) -> const TName& {
         auto found = names.find(fileName);
-        if (found == names.end())
-            found = names.emplace(fileName, QFile::decodeName(QByteArray::fromStdString(fileName))).first;
+        if (found == names.end()) {
+            const QByteArray bytes = QByteArray::fromStdString(fileName);
+            found = names.emplace(fileName, TName{bytes, DisplayFileName(bytes)}).first;
+        }
         return found->second;
     };
     try {
@@ -280,8 +286,12 @@ void TResultGrid::FillGrid(tw::TDupeList& list, const std::function<void(int row
             TDupeRow row;
             row.CheckSum = QString::fromLatin1(tw::CheckSumText(entry.CheckSum));
             row.Anzahl = tree.Nodes(tree.IndexOf(entry.CheckSum)).Count();
-            row.Quelle = name(entry.Source.FileName);
-            row.Ziel = name(entry.Dest.FileName);
+            const TName& source = name(entry.Source.FileName);
+            const TName& dest = name(entry.Dest.FileName);
+            row.Quelle = source.Text;
+            row.QuelleFile = source.File;
+            row.Ziel = dest.Text;
+            row.ZielFile = dest.File;
             row.QuelleVon = entry.Source.FirstLine;
             row.QuelleBis = entry.Source.LastLine;
             row.ZielVon = entry.Dest.FirstLine;
@@ -377,13 +387,13 @@ void TResultGrid::ShowMenu(TDupeTreeView* view, const QPoint& viewportPos)
 void TResultGrid::FocusedRowChanged(const QTreeView* view, const QModelIndex& current)
 {
     if (const TDupeRow* pair = PairAt(view, current))
-        emit PreviewRequested(pair->Quelle, pair->QuelleVon, pair->QuelleBis);
+        emit PreviewRequested(pair->QuelleFile, pair->QuelleVon, pair->QuelleBis);
 }
 
 void TResultGrid::Compare(const QTreeView* view, const QModelIndex& index)
 {
     if (const TDupeRow* pair = PairAt(view, index))
-        emit CompareRequested(pair->Quelle, pair->Ziel, pair->QuelleVon, pair->ZielVon, pair->QuelleBis,
+        emit CompareRequested(pair->QuelleFile, pair->ZielFile, pair->QuelleVon, pair->ZielVon, pair->QuelleBis,
                               pair->ZielBis);
 }
 
@@ -475,7 +485,7 @@ void TResultGrid::meOpenInEditorClick()
 {
     const QTreeView* view = ActiveView();
     if (const TDupeRow* pair = PairAt(view, view->currentIndex()))
-        emit OpenInEditorRequested(pair->Quelle, pair->QuelleVon);
+        emit OpenInEditorRequested(pair->QuelleFile, pair->QuelleVon);
 }
 
 void TResultGrid::meFilterColumnClick()

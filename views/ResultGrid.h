@@ -14,9 +14,10 @@
 //
 // What the grid does with the rows:
 // - the focused pair (list row or detail row) changes: PreviewRequested
-//   with its "Quelle", "Quelle von" and "Quelle bis";
+//   with its "Quelle" (the bytes of the name), "Quelle von" and "Quelle bis";
 // - plain left double click on a pair: CompareRequested with its six
-//   values; a double click with a modifier key does nothing;
+//   values (the names as bytes); a double click with a modifier key does
+//   nothing;
 // - Ctrl-click on a list row: the "Hierarchisch" tab with the row's group
 //   expanded and the detail row with the same "Quelle von" focused;
 //   Ctrl-click on a detail row: the "Liste" tab with the first list row
@@ -27,7 +28,7 @@
 //   detail row; each command has a shortcut that works while its view has
 //   the focus (shown in the menus);
 // - "Im Editor öffnen" on a pair: OpenInEditorRequested with its "Quelle"
-//   and "Quelle von";
+//   (the bytes of the name) and "Quelle von";
 // - the filter button of a list column header, a right click on the header
 //   or "Spalte filtern..." (for the focused column) opens that column's
 //   filter; "Alle Filter entfernen" removes every filter.
@@ -105,11 +106,12 @@ public:
     const TDupeRow* PairAt(const QTreeView* view, const QModelIndex& index) const;
 
 signals:
-    void PreviewRequested(const QString& fileName, int firstLine, int lastLine);
-    void CompareRequested(const QString& source, const QString& dest, int sourceFirst, int destFirst,
+    // File names as the file system holds them (TDupeRow::QuelleFile, ZielFile).
+    void PreviewRequested(const QByteArray& fileName, int firstLine, int lastLine);
+    void CompareRequested(const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst,
                           int sourceLast, int destLast);
     void ExportRequested();
-    void OpenInEditorRequested(const QString& fileName, int line);
+    void OpenInEditorRequested(const QByteArray& fileName, int line);
     // A jump to the list removed the filters of these columns (captions, left
     // to right) to show its target.
     void FiltersCleared(const QStringList& captions);

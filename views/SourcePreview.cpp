@@ -63,14 +63,14 @@ void TSourcePreview::ClearPane()
     m_memo->setMarginWidth(NumberMargin, 0);
 }
 
-void TSourcePreview::ShowPreview(const QString& fileName, int firstLine, int lastLine)
+void TSourcePreview::ShowPreview(const QByteArray& fileName, int firstLine, int lastLine)
 {
-    m_fileName->setText(fileName);
+    m_fileName->setText(DisplayFileName(fileName));
     TBatch batch(m_memo);
     ClearPane();
 
     std::vector<std::string> lines;
-    tw::ReadLineRange(lines, NativeFileName(fileName), firstLine, lastLine);
+    tw::ReadLineRange(lines, fileName.toStdString(), firstLine, lastLine);
     if (lines.empty())
         return;
 

@@ -7,6 +7,7 @@
 //   preview->ShowPreview(fileName, firstLine, lastLine);  // throws tw::TFileError
 //   preview->ClearPreview();                             // at the start of a run
 
+#include <QByteArray>
 #include <QWidget>
 
 class QLabel;
@@ -18,12 +19,13 @@ class TSourcePreview : public QWidget {
 public:
     explicit TSourcePreview(QWidget* parent = nullptr);
 
-    // Shows lines firstLine..lastLine (1-based, inclusive) of the file; lines
-    // past its end are left out. The label shows the file name first, then
-    // the pane is emptied, so when the file cannot be read the error leaves
-    // with the new name shown and the pane empty. The caret stands at the
-    // start of the first line; line numbers show when at least one line does.
-    void ShowPreview(const QString& fileName, int firstLine, int lastLine);
+    // Shows lines firstLine..lastLine (1-based, inclusive) of the file named by
+    // the bytes `fileName`; lines past its end are left out, very long lines
+    // are shown cut (see SourceText.h). The label shows the file name first,
+    // then the pane is emptied, so when the file cannot be read the error
+    // leaves with the new name shown and the pane empty. The caret stands at
+    // the start of the first line; line numbers show when at least one line does.
+    void ShowPreview(const QByteArray& fileName, int firstLine, int lastLine);
     // Empties the pane (text and undo history) and hides the line numbers;
     // the label keeps its text.
     void ClearPreview();

@@ -1,29 +1,63 @@
 #include "views/SourceText.h"
 
 #include "TextFile.h"
+#include "texts/PrjConst.h"
 
 #include <QFile>
-#include <QStringDecoder>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+bool IsUtf8Continuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The characters of a line: its code points when it is UTF-8, else its bytes.
+qint64 CharacterCount(std::string_view line, bool utf8)
+{
+    if (!utf8)
+        return static_cast<qint64>(line.size());
+    return static_cast<qint64>(std::count_if(line.begin(), line.end(), [](char c) { return !IsUtf8Continuation(c); }));
+}
+
+QString CutMark(qint64 characters)
+{
+    QLocale withGroups;
+    withGroups.setNumberOptions(withGroups.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return SubstituteArgs(SZeileGekuerzt(), {withGroups.toString(characters)});
+}
+
+QString DecodeLine(std::string_view line, bool utf8)
+{
+    const QByteArrayView bytes(line.data(), static_cast<qsizetype>(line.size()));
+    return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+} // namespace
 
 std::string NativeFileName(const QString& fileName)
 {
     return QFile::encodeName(fileName).toStdString();
 }
 
-QString DisplayFileName(const std::string& fileName)
+QString DisplayFileName(QByteArrayView fileName)
 {
-    return QFile::decodeName(QByteArray::fromStdString(fileName));
+    return QString::fromUtf8(fileName);
 }
 
 QString SourceLineText(std::string_view line)
 {
-    const QByteArrayView bytes(line.data(), static_cast<qsizetype>(line.size()));
-    // Stateless: an incomplete sequence at the end counts as an error too.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
+    // The whole line decides how it is read, also when only its start is shown.
+    const bool utf8 = QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8();
+    if (line.size() <= MaxShownLineBytes)
+        return DecodeLine(line, utf8);
+    std::size_t cut = MaxShownLineBytes;
+    while (utf8 && cut > 0 && IsUtf8Continuation(line[cut]))
+        --cut;
+    return DecodeLine(line.substr(0, cut), utf8) + CutMark(CharacterCount(line, utf8));
 }
 
 QString SourceLinesText(const std::vector<std::string>& lines)
@@ -37,7 +71,7 @@ QString SourceLinesText(const std::vector<std::string>& lines)
     return text;
 }
 
-QString LoadSourceText(const QString& fileName)
+QString LoadSourceText(const QByteArray& fileName)
 {
-    return SourceLinesText(tw::LoadTextLines(NativeFileName(fileName)));
+    return SourceLinesText(tw::LoadTextLines(fileName.toStdString()));
 }

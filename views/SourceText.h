@@ -1,18 +1,31 @@
 #pragma once
 // File names and source lines between the engine's bytes and Qt's strings.
 //
-// File names go through QFile::encodeName / decodeName. Source lines are
-// shown as UTF-8 when they are valid UTF-8 and as Latin-1 otherwise, line by
-// line, so that an old file with a few accented letters still shows them.
+// File names are opened by their bytes as the file system holds them; a name
+// that is not UTF-8 (an old Latin-1 name from Windows) cannot make the round
+// trip through a QString. Their text is for display only.
+//
+// Source lines are shown as UTF-8 when they are valid UTF-8 and as Latin-1
+// otherwise, line by line, so that an old file with a few accented letters
+// still shows them. A line longer than MaxShownLineBytes is shown cut, with a
+// mark that tells its full length: the source panes lay out a line as a whole,
+// and a line of megabytes would keep the window busy for most of a minute.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+inline constexpr std::size_t MaxShownLineBytes = 10000;
+
+// The bytes of a name typed by the user, for the engine.
 std::string NativeFileName(const QString& fileName);
-QString DisplayFileName(const std::string& fileName);
+// The text shown for a file name; bytes that are not UTF-8 show as U+FFFD.
+QString DisplayFileName(QByteArrayView fileName);
 
 QString SourceLineText(std::string_view line);
 // The lines joined by "\n" (no line break after the last one).
@@ -20,4 +33,4 @@ QString SourceLinesText(const std::vector<std::string>& lines);
 
 // The whole text of a file, its lines counted as the duplicate search
 // counts them and joined by "\n". Throws tw::TFileError.
-QString LoadSourceText(const QString& fileName);
+QString LoadSourceText(const QByteArray& fileName);

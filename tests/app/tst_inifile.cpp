@@ -12,6 +12,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -192,6 +193,12 @@ private slots:
         QTest::newRow("byte order mark kept")
             << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << Writes{{"A", "k", "2"}}
             << QByteArray("\xEF\xBB\xBF[A]\nk=2\n");
+        // Found by fuzz/fuzz_ini: the new line's CR and the blank line's LF made one line end.
+        QTest::newRow("CR line ends, blank LF line after the new key")
+            << QByteArray("x\r[A]\nk=1\n\n[B]\n") << Writes{{"A", "j", "2"}}
+            << QByteArray("x\r[A]\nk=1\nj=2\r\n\n[B]\n");
+        QTest::newRow("CR line ends, blank LF line after a section without keys")
+            << QByteArray("\r[\n\n") << Writes{{"", "", ""}} << QByteArray("\r[\n=\r\n\n");
         QTest::newRow("comment with the key's name untouched")
             << QByteArray("[A]\n;k=1\n") << Writes{{"A", "k", "2"}} << QByteArray("[A]\n;k=1\nk=2\n");
     }
@@ -265,10 +272,7 @@ private slots:
             fileName = m_dir.filePath(QStringLiteral("folder.ini"));
             QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.ini")));
         } else if (situation == "read-only file") {
-#ifdef Q_OS_UNIX
-            if (geteuid() == 0)
-                QSKIP("permissions do not stop root");
-#endif
+            // No write bit at all: refused even for root.
             QVERIFY(QFile::setPermissions(fileName, QFile::ReadOwner));
         } else {
 #ifdef Q_OS_UNIX
@@ -302,7 +306,51 @@ private slots:
         QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(message, QStringLiteral("Unable to write to ") + fileName);
         QCOMPARE(ReadBytes(File()), old);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"test.ini"});
+        // No temporary file is left behind either.
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"test.ini"});
+    }
+
+    // A settings file reached through a link stays that file: a symbolic link keeps
+    // pointing at it, and a second hard link keeps sharing it, so every name reads the
+    // new content. (The write in place that keeps hard links also saves a file in a
+    // folder the user may not write, which root cannot be made to meet.)
+    void linkedFileIsWrittenWhereItIs_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("second hard link") << false;
+    }
+    void linkedFileIsWrittenWhereItIs()
+    {
+        QFETCH(bool, symbolic);
+        const QString target = m_dir.filePath(QStringLiteral("shared/real.ini"));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("shared")));
+        WriteBytes(target, "; shared settings\n[A]\nk=1\n");
+        QFile::remove(File());
+        if (symbolic)
+            QVERIFY(QFile::link(target, File()));
+        else
+            QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(File()).constData()), 0);
+
+        {
+            TIniFile ini(File());
+            ini.WriteInteger("A", "k", 2);
+            ini.UpdateFile();
+        }
+
+        const QByteArray expected = "; shared settings\n[A]\nk=2\n";
+        QCOMPARE(ReadBytes(target), expected);
+        QCOMPARE(ReadBytes(File()), expected);
+        const QFileInfo name(File());
+        QCOMPARE(name.isSymLink(), symbolic);
+        struct stat byName {}, byTarget {};
+        QCOMPARE(::stat(QFile::encodeName(File()).constData(), &byName), 0);
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &byTarget), 0);
+        QCOMPARE(byName.st_ino, byTarget.st_ino);
+        QCOMPARE(byTarget.st_nlink, nlink_t(symbolic ? 1 : 2));
+        QCOMPARE(QDir(m_dir.filePath(QStringLiteral("shared"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"real.ini"});
+        QFile::remove(File());
     }
 };
 

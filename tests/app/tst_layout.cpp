@@ -8,10 +8,12 @@
 #include "app/SettingsFile.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -55,6 +57,26 @@ class TestLayout : public QObject {
 private:
     std::optional<TScratchSettingsFile> m_settings;
     QString File() const { return m_settings->Name(); }
+
+    // A window with the elements "frmAnalyse" and "frmAnalyse.pnlMemo" restored
+    // from a settings file with this content.
+    TWindow RestoredFrom(const QByteArray& settings)
+    {
+        WriteBytes(File(), settings);
+        return Restored();
+    }
+
+    // The same from the settings file as it is.
+    TWindow Restored()
+    {
+        TLayout layout;
+        layout.AddElement("frmAnalyse");
+        layout.AddElement("frmAnalyse.pnlMemo");
+        layout.LoadFromIni();
+        TWindow w;
+        layout.RestoreForm(w.Window.get());
+        return w;
+    }
 
 private slots:
     void init() { m_settings.emplace(); }
@@ -220,16 +242,10 @@ private slots:
     // Position and size come back together or not at all.
     void restoreFormAppliesOnlyCompleteElements()
     {
-        WriteBytes(File(), "[Layout]\n"
-                           "frmAnalyse.Left=10\nfrmAnalyse.Top=20\nfrmAnalyse.Width=300\n"
-                           "frmAnalyse.pnlMemo.Left=0\nfrmAnalyse.pnlMemo.Top=100\n"
-                           "frmAnalyse.pnlMemo.Width=300\nfrmAnalyse.pnlMemo.Height=50\n");
-        TLayout layout;
-        layout.AddElement("frmAnalyse");
-        layout.AddElement("frmAnalyse.pnlMemo");
-        layout.LoadFromIni();
-        TWindow w;
-        layout.RestoreForm(w.Window.get());
+        const TWindow w = RestoredFrom("[Layout]\n"
+                                       "frmAnalyse.Left=10\nfrmAnalyse.Top=20\nfrmAnalyse.Width=300\n"
+                                       "frmAnalyse.pnlMemo.Left=0\nfrmAnalyse.pnlMemo.Top=100\n"
+                                       "frmAnalyse.pnlMemo.Width=300\nfrmAnalyse.pnlMemo.Height=50\n");
         QCOMPARE(WindowRect(w.Window.get()), QRect(50, 60, 650, 531));
         QCOMPARE(w.Memo->geometry(), QRect(0, 100, 300, 50));
     }
@@ -248,12 +264,7 @@ private slots:
             QCOMPARE(layout.FindElement("frmAnalyse")->Left, -20);
             layout.SaveToIni();
         }
-        TLayout layout;
-        layout.AddElement("frmAnalyse");
-        layout.AddElement("frmAnalyse.pnlMemo");
-        layout.LoadFromIni();
-        TWindow w;
-        layout.RestoreForm(w.Window.get());
+        const TWindow w = Restored();
         QCOMPARE(WindowRect(w.Window.get()), QRect(30, 40, 500, 400));  // the previous left
         QCOMPARE(w.Memo->geometry(), QRect(0, 200, 500, 150));
     }
@@ -279,6 +290,56 @@ private slots:
         layout.RestoreForm(second.Window.get(), QStringLiteral("frmEdit"));
         QCOMPARE(WindowRect(second.Window.get()), QRect(5, 60, 650, 531));
         QCOMPARE(second.Memo->geometry(), QRect(1, 2, 30, 40));
+    }
+
+    // The available part of a screen that does not start at 0,0 (a second screen,
+    // a panel at the top).
+    void fitToScreen_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("fitted");
+        QTest::newRow("inside") << QRect(200, 100, 600, 400) << QRect(200, 100, 600, 400);
+        QTest::newRow("sticks out, title bar in reach") << QRect(900, 600, 600, 400) << QRect(900, 600, 600, 400);
+        QTest::newRow("too wide") << QRect(300, 100, 5000, 400) << QRect(100, 100, 1000, 400);
+        QTest::newRow("too high") << QRect(300, 100, 600, 99999999) << QRect(300, 50, 600, 700);
+        QTest::newRow("left of the screen") << QRect(0, 100, 600, 400) << QRect(100, 100, 600, 400);
+        QTest::newRow("above the screen") << QRect(200, 0, 600, 400) << QRect(200, 50, 600, 400);
+        QTest::newRow("far below") << QRect(200, 99999999, 600, 400) << QRect(200, 350, 600, 400);
+        QTest::newRow("far right, too high") << QRect(99999999, 60, 600, 5000) << QRect(500, 50, 600, 700);
+    }
+    void fitToScreen()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, fitted);
+        TLayoutElement element;
+        element.Left = stored.x();
+        element.Top = stored.y();
+        element.Width = stored.width();
+        element.Height = stored.height();
+        const TLayoutElement placed = FitToScreen(element, QRect(100, 50, 1000, 700));
+        QCOMPARE(Rect(&placed), fitted);
+    }
+
+    // The largest values the settings file can hold are no reason to overflow.
+    void fitToScreenTakesTheLargestValues()
+    {
+        TLayoutElement element;
+        element.Left = element.Top = element.Width = element.Height = std::numeric_limits<int>::max();
+        const TLayoutElement fitted = FitToScreen(element, QRect(100, 50, 1000, 700));
+        QCOMPARE(Rect(&fitted), QRect(100, 50, 1000, 700));
+    }
+
+    // Only a window is fitted to the screen; a component's geometry is its parent's affair.
+    void restoreFormFitsTheWindowToItsScreen()
+    {
+        const TWindow w = RestoredFrom("[Layout]\n"
+                                       "frmAnalyse.Left=0\nfrmAnalyse.Top=0\n"
+                                       "frmAnalyse.Width=99999999\nfrmAnalyse.Height=99999999\n"
+                                       "frmAnalyse.pnlMemo.Left=0\nfrmAnalyse.pnlMemo.Top=100\n"
+                                       "frmAnalyse.pnlMemo.Width=3000\nfrmAnalyse.pnlMemo.Height=50\n");
+        const QRect available = w.Window->screen()->availableGeometry();
+        QCOMPARE(WindowRect(w.Window.get()), available);
+        QCOMPARE(w.Memo->geometry(), QRect(0, 100, 3000, 50));
     }
 };
 

@@ -46,6 +46,9 @@ private slots:
         QCOMPARE(s.UiStyle, 2);
         QCOMPARE(s.NativeStyle, true);
         QCOMPARE(s.UseFileList, false);
+        QCOMPARE(s.Extensions, QString("pas"));
+        QCOMPARE(s.WholeFile, false);
+        QCOMPARE(s.Exclude, QString());
         QCOMPARE(s.FontName, QString("MS Sans Serif"));
         QCOMPARE(s.FontSize, 8);
 
@@ -57,6 +60,9 @@ private slots:
                                                "Indexed=1\n"
                                                "Recurse=0\n"
                                                "UseFileList=0\n"
+                                               "Extensions=pas\n"
+                                               "WholeFile=0\n"
+                                               "Exclude=\n"
                                                "[Layout]\n"
                                                "frmAnalyse.Font.Name=MS Sans Serif\n"
                                                "frmAnalyse.Font.Size=8\n"));
@@ -107,6 +113,8 @@ private slots:
         QTest::newRow("Recurse 0x1") << "Recurse" << "0x1" << true;
         QTest::newRow("Recurse yes gives default false") << "Recurse" << "yes" << false;
         QTest::newRow("UseFileList 1") << "UseFileList" << "1" << true;
+        QTest::newRow("WholeFile 1") << "WholeFile" << "1" << true;
+        QTest::newRow("WholeFile yes gives default false") << "WholeFile" << "yes" << false;
         QTest::newRow("NativeStyle 0") << "NativeStyle" << "0" << false;
         QTest::newRow("NativeStyle abc gives default true") << "NativeStyle" << "abc" << true;
     }
@@ -121,6 +129,7 @@ private slots:
         const bool actual = key == "Indexed" ? s.Indexed
                             : key == "Recurse" ? s.Recurse
                             : key == "UseFileList" ? s.UseFileList
+                            : key == "WholeFile" ? s.WholeFile
                                                    : s.NativeStyle;
         QCOMPARE(actual, expected);
     }
@@ -151,6 +160,9 @@ private slots:
         s.Indexed = false;
         s.Recurse = true;
         s.UseFileList = true;
+        s.Extensions = QStringLiteral("pas, PP,inc");
+        s.WholeFile = true;
+        s.Exclude = QStringLiteral("backup/**;**/__history/**");
         s.FontName = QStringLiteral("DejaVu Sans");
         s.FontSize = 11;
         SaveSettings(s);
@@ -162,6 +174,9 @@ private slots:
         QCOMPARE(r.Indexed, s.Indexed);
         QCOMPARE(r.Recurse, s.Recurse);
         QCOMPARE(r.UseFileList, s.UseFileList);
+        QCOMPARE(r.Extensions, s.Extensions);
+        QCOMPARE(r.WholeFile, s.WholeFile);
+        QCOMPARE(r.Exclude, s.Exclude);
         QCOMPARE(r.FontName, s.FontName);
         QCOMPARE(r.FontSize, s.FontSize);
         QCOMPARE(Stored("Layout", "frmAnalyse.Left"), QString("10"));

@@ -68,6 +68,9 @@ private slots:
         row("SEditorEinstellung", SEditorEinstellung,
             "Der Editor wird im Abschnitt [Config], Schlüssel Editor, von %s eingestellt.",
             "The editor is set in section [Config], key Editor, of %s.");
+        row("SUngueltigeEndungen", SUngueltigeEndungen, "Ungültige Dateiendungen \"%s\" (Beispiel: pas,pp,inc,lpr,dpr)",
+            "Invalid file extensions \"%s\" (example: pas,pp,inc,lpr,dpr)");
+        row("SZeileGekuerzt", SZeileGekuerzt, " … [Zeile gekürzt: %d Zeichen]", " … [line cut: %d characters]");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");
@@ -100,6 +103,13 @@ private slots:
         row("meOpenInEditorSub", meOpenInEditorSub, "Im Editor öffnen", "Open in Editor");
         row("frmEdit", frmEdit, "Duplikat anzeigen", "Show Duplicate");
         row("meEditOpenInEditor", meEditOpenInEditor, "Im Editor öffnen", "Open in Editor");
+        row("meOptions", meOptions, "Optionen...", "Options...");
+        row("frmOptions", frmOptions, "Optionen", "Options");
+        row("lblExtensions", lblExtensions, "Dateiendungen:", "File extensions:");
+        row("chkWholeFile", chkWholeFile, "Ganze Dateien lesen (ohne Startmarke)", "Read whole files (no start marker)");
+        row("lblExclude", lblExclude, "Ausschließen:", "Exclude:");
+        row("lblExcludeHint", lblExcludeHint, "Muster, durch ; getrennt: * im Namen, ** über Verzeichnisse",
+            "Patterns separated by ;: * within a name, ** across folders");
     }
 
     void texts()

@@ -39,9 +39,10 @@ inline std::string ReadAll(const std::string& file)
     return s.str();
 }
 
-inline Result RunCli(const TempDir& scratch, const std::vector<std::string>& args)
+// Runs the program in Folder (the test's own folder when empty).
+inline Result RunCli(const TempDir& scratch, const std::vector<std::string>& args, const std::string& folder = {})
 {
-    std::string command = Quote(TWINWATCH_CLI);
+    std::string command = (folder.empty() ? "" : "cd " + Quote(folder) + " && ") + Quote(TWINWATCH_CLI);
     for (const auto& a : args)
         command.append(" ").append(Quote(a));
     const std::string out = scratch.str() + "/stdout.txt";

@@ -92,6 +92,7 @@ TEST(Dupelist, TwoFilesWithTheSameBlockGiveOneEntryWithoutItsMirror)
     EXPECT_EQ(list.Entry(0).Dest.FileId, 1);
     EXPECT_EQ(list.FilesRead(), 2);
     EXPECT_EQ(list.LinesRead(), 13 + 13);
+    EXPECT_EQ(list.LinesStored(), 10 + 10);
     // Ten steps for the run from A, ten more for the dropped mirror from B.
     EXPECT_EQ(list.LinesCompared(), 20);
 }
@@ -302,4 +303,71 @@ TEST(Dupelist, ProgressEventsInOrder)
                                                              {'f', K::dpStep, 2}, {'f', K::dpDone, 2},
                                                              {'c', K::dpStart, 2}, {'c', K::dpStep, 0},
                                                              {'c', K::dpStep, 1}, {'c', K::dpDone, 2}}));
+}
+
+TEST(Dupelist, ExtensionsAndExcludesChooseTheFilesOfAWalk)
+{
+    TempDir dir;
+    for (const char* name : {"a.pas", "b.PP", "c.inc", "d.Lpr", "e.dpr", "f.txt", "g.pas.bak", "inc/h.inc",
+                             "src/__history/i.pas", "src/j.pas", "src/k.inc", "backup2/l.pas"})
+        dir.Write(name, "");
+    // A broken link shows whether the walk entered the folder: reading it would fail.
+    std::filesystem::create_directories(dir.path() / "backup" / "deep");
+    std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "backup" / "deep" / "m.pas");
+    const auto root = dir.str() + "/";
+
+    TDupeList list = MakeList(dir.str());
+    list.Recurse = true;
+    list.Extensions = {"pas", "pp", "INC", "lpr"};
+    list.Exclude = {TGlob("backup/**"), TGlob("**/__history/**"), TGlob("*.Lpr"), TGlob("src/*.inc")};
+    EXPECT_EQ(ListedFiles(list), (std::vector<std::string>{root + "a.pas", root + "b.PP", root + "backup2/l.pas",
+                                                           root + "c.inc", root + "inc/h.inc", root + "src/j.pas"}));
+
+    // Patterns hold below each folder a list file names; a file it names is read as named.
+    const auto lst = dir.Write("files.lst", root + "src\n" + root + "d.Lpr\n");
+    TDupeList listed = MakeList(lst);
+    listed.UseFileList = true;
+    listed.Recurse = true;
+    listed.Exclude = {TGlob("j.pas"), TGlob("d.Lpr")};
+    EXPECT_EQ(ListedFiles(listed), (std::vector<std::string>{root + "src/__history/i.pas", root + "d.Lpr"}));
+}
+
+TEST(Dupelist, WholeFilesNeedNoMarker)
+{
+    TempDir dir;
+    const auto a = dir.Write("a.inc", CodeLines(5)[0] + "\n" + CodeLines(5)[1] + "\n" + CodeLines(5)[2] + "\n"
+                                          + CodeLines(5)[3] + "\n" + CodeLines(5)[4] + "\n");
+    const auto b = dir.Write("b.inc", Unit(CodeLines(5)));
+    TDupeList marker = MakeList(dir.str());
+    marker.Extensions = {"inc"};
+    ASSERT_TRUE(marker.Execute());
+    EXPECT_EQ(marker.Count(), 0);
+
+    TDupeList whole = MakeList(dir.str());
+    whole.Extensions = {"inc"};
+    whole.WholeFile = true;
+    ASSERT_TRUE(whole.Execute());
+    EXPECT_EQ(Pairs(whole), (std::vector<Pair>{{{a, 1, 5}, {b, 4, 8}}}));
+}
+
+TEST(Dupelist, SuppressedRegionsTakePartInNoPairAndBreakRuns)
+{
+    TempDir dir;
+    const auto lines = CodeLines(10);
+    // A: lines 1-4, a region holding 5-6, then 7-10. B: all ten. C: 5-6 alone, suppressed.
+    std::vector<std::string> a(lines.begin(), lines.begin() + 4);
+    a.insert(a.end(), {"// twinwatch:off", lines[4], lines[5], "// twinwatch:on"});
+    a.insert(a.end(), lines.begin() + 6, lines.end());
+    const auto aName = dir.Write("a.pas", Unit(a));
+    const auto bName = dir.Write("b.pas", Unit(lines));
+    dir.Write("c.pas", Unit({"// TWINWATCH:OFF", lines[4], lines[5], lines[6], lines[7], lines[8]}));
+    for (const bool indexed : {true, false}) {
+        TDupeList list = MakeList(dir.str());
+        list.Indexed = indexed;
+        ASSERT_TRUE(list.Execute());
+        // Without the region A and B would share one run of ten; with it, two runs of four,
+        // and C's suppressed copy pairs with nothing.
+        EXPECT_EQ(Pairs(list), (std::vector<Pair>{{{aName, 4, 7}, {bName, 4, 7}}, {{aName, 12, 15}, {bName, 10, 13}}}))
+            << (indexed ? "indexed" : "scan");
+    }
 }

@@ -20,6 +20,12 @@ inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QB
     return fileName;
 }
 
+// The bytes the views open a file by, for a name that is valid UTF-8.
+inline QByteArray FileBytes(const QString& fileName)
+{
+    return QFile::encodeName(fileName);
+}
+
 // Lines "<stem>1 := 1;" .. "<stem>N := N;", each ended by "\n".
 inline QByteArray Code(const QByteArray& stem, int count, const QByteArray& indent = "  ")
 {

@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -73,7 +74,8 @@ private:
 
     TfrmEdit* Open(int sourceFirst = 10, int destFirst = 110, int sourceLast = 20, int destLast = 120)
     {
-        return new TfrmEdit(m_main.get(), m_layout, m_source, m_dest, sourceFirst, destFirst, sourceLast, destLast);
+        return new TfrmEdit(m_main.get(), m_layout, FileBytes(m_source), FileBytes(m_dest), sourceFirst, destFirst,
+                            sourceLast, destLast);
     }
 
     // Shown, active, with the focus in the source editor.
@@ -362,6 +364,22 @@ private slots:
         QCOMPARE(window->Splitter()->sizes().value(0), 347);
     }
 
+    void storedSourcePanelWiderThanTheWindowTakesTheWindowsWidth()
+    {
+        TLayoutElement* panel = m_layout.FindElement(QStringLiteral("frmEdit.pnlSource"));
+        panel->Left = 0;
+        panel->Top = 0;
+        panel->Width = std::numeric_limits<int>::max();
+        panel->Height = 400;
+        TfrmEdit* window = Open();
+        QCOMPARE(window->SourcePanelWidth(), TfrmEdit::DesignWidth);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->resize(760, 420);
+        QTRY_COMPARE(window->width(), 760);
+        QCOMPARE(window->SourcePanelWidth(), 760);
+    }
+
     void sourcePanelKeepsItsShareOnResize()
     {
         TfrmEdit* window = Open();
@@ -389,13 +407,38 @@ private slots:
         Q_UNUSED(first);
     }
 
+    // A line of megabytes is shown cut with its mark; it stays one line, so numbers
+    // and the marked lines after it are where they belong.
+    void longLineIsShownCutAndTheMarksStay()
+    {
+        const QString source = WriteFile(m_dir, QStringLiteral("long.pas"),
+                                         Code("a", 5) + QByteArray(5 * 1024 * 1024, 'x') + '\n' + Code("y", 5));
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        auto* window = new TfrmEdit(m_main.get(), m_layout, FileBytes(source), FileBytes(m_dest), 7, 110, 11, 114);
+        QLocale::setDefault(previous);
+        QsciScintilla* editor = window->SourceEditor();
+        QCOMPARE(editor->lines(), 11);
+        QCOMPARE(editor->text(5), QString(10000, u'x') + QString::fromUtf8(" … [Zeile gekürzt: 5.242.880 Zeichen]\n"));
+        QCOMPARE(editor->text(6), QStringLiteral("  y1 := 1;\n"));
+        QVERIFY(!HasMarker(editor, 6));
+        for (int line = 7; line <= 11; ++line) {
+            QVERIFY(HasMarker(editor, line));
+            QVERIFY(HasPlainTextIndicator(editor, line));
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->GotoDupeStart();
+        QCOMPARE(CaretLine(editor), 7);
+    }
+
     void unreadableFileOpensNoWindow()
     {
         const QString missing = m_dir.filePath(QStringLiteral("missing.pas"));
         QVERIFY_THROWS_EXCEPTION(tw::TFileError,
-                                 new TfrmEdit(m_main.get(), m_layout, m_source, missing, 10, 110, 20, 120));
+                                 new TfrmEdit(m_main.get(), m_layout, FileBytes(m_source), FileBytes(missing), 10, 110, 20, 120));
         QVERIFY_THROWS_EXCEPTION(tw::TFileError,
-                                 new TfrmEdit(m_main.get(), m_layout, missing, m_dest, 10, 110, 20, 120));
+                                 new TfrmEdit(m_main.get(), m_layout, FileBytes(missing), FileBytes(m_dest), 10, 110, 20, 120));
         QVERIFY(m_main->findChildren<TfrmEdit*>().isEmpty());
     }
 

@@ -18,7 +18,8 @@ namespace {
 TDupeRow Row(const QString& checkSum, int anzahl, const QString& quelle, const QString& ziel, int quelleVon,
              int quelleBis, int zielVon, int zielBis)
 {
-    return TDupeRow{checkSum, anzahl, quelle, ziel, quelleVon, quelleBis, zielVon, zielBis, quelleBis - quelleVon + 1};
+    return TDupeRow{checkSum, anzahl, quelle, ziel, quelleVon, quelleBis, zielVon, zielBis, quelleBis - quelleVon + 1,
+                    quelle.toUtf8(), ziel.toUtf8()};
 }
 
 // Pairs of two groups, in record order: A has three pairs, 0000BEEF two.

@@ -182,6 +182,8 @@ private slots:
             QCOMPARE(row.Anzahl, blockY ? 2 : 3);
             QCOMPARE(row.Quelle, DisplayFileName(entry.Source.FileName));
             QCOMPARE(row.Ziel, DisplayFileName(entry.Dest.FileName));
+            QCOMPARE(row.QuelleFile.toStdString(), entry.Source.FileName);
+            QCOMPARE(row.ZielFile.toStdString(), entry.Dest.FileName);
             QCOMPARE(row.QuelleVon, entry.Source.FirstLine);
             QCOMPARE(row.QuelleBis, entry.Source.LastLine);
             QCOMPARE(row.ZielVon, entry.Dest.FirstLine);
@@ -302,7 +304,7 @@ private slots:
         const QModelIndex cRow = RowEndingWith(List(), colQuelle, "c.pas");
         List()->setCurrentIndex(cRow.siblingAtColumn(colZiel));
         QCOMPARE(preview.count(), 1);
-        QCOMPARE(preview[0][0].toString(), cRow.data().toString());
+        QCOMPARE(preview[0][0].toByteArray(), FileBytes(cRow.data().toString()));
         QCOMPARE(preview[0][1].toInt(), 3);
         QCOMPARE(preview[0][2].toInt(), 7);
         // Another column of the same row is the same pair.
@@ -316,7 +318,7 @@ private slots:
         Master()->expand(group);
         Master()->setCurrentIndex(Master()->model()->index(0, colQuelle, group));
         QCOMPARE(preview.count(), 2);
-        QCOMPARE(preview[1][0].toString(), Master()->model()->index(0, colQuelle, group).data().toString());
+        QCOMPARE(preview[1][0].toByteArray(), FileBytes(Master()->model()->index(0, colQuelle, group).data().toString()));
     }
 
     void doubleClickOpensTheComparisonOnlyWithoutModifiers_data()
@@ -346,7 +348,8 @@ private slots:
         QCOMPARE(Grid().ActiveView(), List());
         if (!opens)
             return;
-        const QVariantList expected = {cRow.data(), cRow.siblingAtColumn(colZiel).data(), 3,
+        const QVariantList expected = {FileBytes(cRow.data().toString()),
+                                       FileBytes(cRow.siblingAtColumn(colZiel).data().toString()), 3,
                                        cRow.siblingAtColumn(colZielVon).data().toInt(), 7,
                                        cRow.siblingAtColumn(colZielBis).data().toInt()};
         QCOMPARE(compare[0], expected);
@@ -588,7 +591,7 @@ private slots:
         List()->setCurrentIndex(cRow);
         trigger("meShowDupes");
         QCOMPARE(compare.count(), 1);
-        QCOMPARE(compare[0][0].toString(), cRow.data().toString());
+        QCOMPARE(compare[0][0].toByteArray(), FileBytes(cRow.data().toString()));
         trigger("meExportnachExcel");
         QCOMPARE(exportRequested.count(), 1);
 
@@ -736,7 +739,7 @@ private slots:
         QCOMPARE(compare.count(), 1);
         QTest::keyClick(List(), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(editor.count(), 1);
-        QCOMPARE(editor[0], QVariantList({cRow.data(), 3}));
+        QCOMPARE(editor[0], QVariantList({QFile::encodeName(cRow.data().toString()), 3}));
         QTest::keyClick(List(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(exportRequested.count(), 1);
         QTest::keyClick(List(), Qt::Key_F, Qt::ControlModifier);

@@ -67,9 +67,9 @@ private slots:
         const QString file = WriteFile(m_dir, QStringLiteral("range.pas"), content);
         TSourcePreview preview;
         // Something else first: the new range replaces it completely.
-        preview.ShowPreview(WriteFile(m_dir, QStringLiteral("other.pas"), NumberedLines(40)), 20, 39);
+        preview.ShowPreview(FileBytes(WriteFile(m_dir, QStringLiteral("other.pas"), NumberedLines(40))), 20, 39);
 
-        preview.ShowPreview(file, first, last);
+        preview.ShowPreview(FileBytes(file), first, last);
         QCOMPARE(preview.FileNameText(), file);
         QCOMPARE(preview.PreviewText(), text);
         QCOMPARE(preview.LineNumbersVisible(), !numbers.isEmpty());
@@ -87,17 +87,48 @@ private slots:
     {
         const QString file = WriteFile(m_dir, QStringLiteral("enc.pas"), QByteArray("caf\xc3\xa9\ncaf\xe9\n"));
         TSourcePreview preview;
-        preview.ShowPreview(file, 1, 2);
+        preview.ShowPreview(FileBytes(file), 1, 2);
         QCOMPARE(preview.PreviewText(), QString::fromUtf8("café\ncafé"));
+    }
+
+    // A line of megabytes would keep the pane busy for most of a minute: it is shown
+    // cut after 10,000 bytes (never inside a character), with a mark that tells its
+    // full length in characters; the lines around it keep their numbers.
+    void longLinesAreShownCut_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("shown");
+        const QString ae = QString::fromUtf8("ä");
+        QTest::newRow("5 MB") << QByteArray(5 * 1024 * 1024, 'x')
+                              << QString(10000, u'x') + QString::fromUtf8(" … [Zeile gekürzt: 5.242.880 Zeichen]");
+        QTest::newRow("exactly 10,000 bytes") << QByteArray(10000, 'x') << QString(10000, u'x');
+        QTest::newRow("UTF-8, cut inside a character")
+            << "x" + QByteArray("\xc3\xa4").repeated(3000000)
+            << u'x' + ae.repeated(4999) + QString::fromUtf8(" … [Zeile gekürzt: 3.000.001 Zeichen]");
+        QTest::newRow("Latin-1") << QByteArray(20000, '\xe4')
+                                 << ae.repeated(10000) + QString::fromUtf8(" … [Zeile gekürzt: 20.000 Zeichen]");
+    }
+    void longLinesAreShownCut()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, shown);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString file = WriteFile(m_dir, QStringLiteral("long.pas"), "line 1\n" + line + "\nline 3\nline 4\n");
+        TSourcePreview preview;
+        preview.ShowPreview(FileBytes(file), 1, 3);
+        QLocale::setDefault(previous);
+        QCOMPARE(preview.PreviewText(), "line 1\n" + shown + "\nline 3");
+        QCOMPARE(NumbersShown(preview), QStringList({"1", "2", "3"}));
     }
 
     void unreadableFileLeavesTheNameAndAnEmptyPane()
     {
         TSourcePreview preview;
-        preview.ShowPreview(WriteFile(m_dir, QStringLiteral("ok.pas"), NumberedLines(5)), 1, 5);
+        preview.ShowPreview(FileBytes(WriteFile(m_dir, QStringLiteral("ok.pas"), NumberedLines(5))), 1, 5);
         QVERIFY(preview.LineNumbersVisible());
         const QString missing = m_dir.filePath(QStringLiteral("gone.pas"));
-        QVERIFY_THROWS_EXCEPTION(tw::TFileError, preview.ShowPreview(missing, 1, 5));
+        QVERIFY_THROWS_EXCEPTION(tw::TFileError, preview.ShowPreview(FileBytes(missing), 1, 5));
         QCOMPARE(preview.FileNameText(), missing);
         QCOMPARE(preview.PreviewText(), QString());
         QVERIFY(!preview.LineNumbersVisible());
@@ -108,7 +139,7 @@ private slots:
     {
         const QString file = WriteFile(m_dir, QStringLiteral("clear.pas"), NumberedLines(5));
         TSourcePreview preview;
-        preview.ShowPreview(file, 2, 4);
+        preview.ShowPreview(FileBytes(file), 2, 4);
         preview.ClearPreview();
         QCOMPARE(preview.PreviewText(), QString());
         QVERIFY(!preview.LineNumbersVisible());

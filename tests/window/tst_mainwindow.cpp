@@ -1,11 +1,14 @@
 // The main window on the offscreen platform: runs over fixture folders, the settings
-// file it writes, the language switch and the layout kept across starts.
+// file it writes, the language switch, the layout kept across starts and fitted to the
+// screen, file names that are not UTF-8, and exports.
 #include "app/MainWindow.h"
 #include "app/PathBox.h"
 #include "app/SettingsFile.h"
 #include "app/StatusLabel.h"
+#include "app/TwinwatchApplication.h"
 #include "views/Edit.h"
 #include "views/ResultGrid.h"
+#include "views/SourcePreview.h"
 #include "views/export/ExportGrid.h"
 #include "views/models/ListProxy.h"
 
@@ -16,23 +19,29 @@
 #include "TestFiles.h"
 #include "XlsReadBack.h"
 
-#include <Qsci/qsciscintilla.h>
-
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
-#include <QHeaderView>
+#include <QFileDialog>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <Qsci/qsciscintilla.h>
+
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <numeric>
 #include <optional>
 #include <QTest>
@@ -88,6 +97,48 @@ QList<int> StoredColumnWidths(const QString& ini)
         widths.append(key.match(ini).captured(1).toInt());
     }
     return widths;
+}
+
+// Files whose names are given as bytes: a QString cannot name a file whose name is
+// not UTF-8, so QTemporaryDir could not remove them either.
+class TFilesNamedByBytes {
+public:
+    TFilesNamedByBytes() = default;
+    TFilesNamedByBytes(const TFilesNamedByBytes&) = delete;
+    TFilesNamedByBytes& operator=(const TFilesNamedByBytes&) = delete;
+    ~TFilesNamedByBytes()
+    {
+        for (const QByteArray& name : m_names)
+            std::remove(name.constData());
+    }
+
+    bool Write(const QByteArray& name, const QByteArray& data)
+    {
+        m_names.append(name);
+        std::ofstream file(name.toStdString(), std::ios::binary);
+        file.write(data.constData(), data.size());
+        file.close();
+        return file.good();
+    }
+
+private:
+    QList<QByteArray> m_names;
+};
+
+void TriggerAction(const QWidget* owner, const char* name)
+{
+    auto* action = owner->findChild<QAction*>(QLatin1String(name));
+    QVERIFY2(action, name);
+    action->trigger();
+}
+
+QStringList ErrorTexts(const TFakeMessageBoxes& boxes)
+{
+    QStringList texts;
+    for (const TFakeMessageBoxes::Call& call : boxes.Calls)
+        if (call.Kind == QStringLiteral("Error"))
+            texts.append(call.Text);
+    return texts;
 }
 
 } // namespace
@@ -271,6 +322,62 @@ private slots:
             QCOMPARE(boxes.Calls.last().Text, english ? QStringLiteral("No files found") : QStringLiteral("Keine Dateien gefunden"));
         }
         Localizer().Initialise();
+    }
+
+    // "<src>" stands for a temporary folder whose subfolders pas and ENTW each hold one
+    // duplicate pair.
+    void pathArgumentFillsThePathBox_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("english");
+        const QString tw = QStringLiteral("tw");
+        QTest::newRow("path") << QStringList{tw, "<src>/pas"} << "<src>/pas" << false;
+        QTest::newRow("path holding /EN first") << QStringList{tw, "<src>/ENTW"} << QString() << true;
+        QTest::newRow("--, path holding /EN") << QStringList{tw, "--", "<src>/ENTW"} << "<src>/ENTW" << false;
+        QTest::newRow("language, path") << QStringList{tw, "/EN", "<src>/pas"} << "<src>/pas" << true;
+        QTest::newRow("language, --, path") << QStringList{tw, "/EN", "--", "<src>/ENTW"} << "<src>/ENTW" << true;
+        QTest::newRow("relative path") << QStringList{tw, "pas"} << "<src>/pas" << false;
+        QTest::newRow("language only") << QStringList{tw, "/EN"} << QString() << true;
+        QTest::newRow("nothing after --") << QStringList{tw, "--"} << QString() << false;
+        QTest::newRow("empty path") << QStringList{tw, ""} << QString() << false;
+    }
+    void pathArgumentFillsThePathBox()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, path);
+        QFETCH(bool, english);
+        QTemporaryDir src;
+        for (const QString& folder : {QStringLiteral("pas"), QStringLiteral("ENTW")}) {
+            QVERIFY(QDir(src.path()).mkdir(folder));
+            WriteFile(src.filePath(folder + QStringLiteral("/a.pas")), Block(QStringLiteral("x")));
+            WriteFile(src.filePath(folder + QStringLiteral("/b.pas")), Block(QStringLiteral("x")));
+        }
+        arguments.replaceInStrings(QStringLiteral("<src>"), src.path());
+        path.replace(QStringLiteral("<src>"), src.path());
+        const QString startFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(src.path()));
+        TFakeMessageBoxes boxes;
+        {
+            TfrmAnalyse window(arguments);
+            QVERIFY(QDir::setCurrent(startFolder));
+            QCOMPARE(window.RecurseBox()->text(), english ? QStringLiteral("Subdirectories") : QStringLiteral("Unterverzeichnisse"));
+            QCOMPARE(window.PathBox()->Text(), path.isEmpty() ? ExecutableFolder() : QDir::toNativeSeparators(path));
+            if (!path.isEmpty()) {
+                window.btnStartClick();
+                QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+            }
+        }
+        QDir::setCurrent(startFolder);
+        Localizer().Initialise();
+    }
+
+    void programIconHasEveryInstalledSize()
+    {
+        const QIcon icon = TTwinwatchApplication::ProgramIcon();
+        for (int size : {16, 32, 48, 64, 128, 256})
+            QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
+        QCOMPARE(icon.availableSizes().size(), 6);
     }
 
     void unreadableFileEndsTheRunAndANewOneCanStart()
@@ -463,8 +570,9 @@ private slots:
     void columnWidthsStayPutAcrossStarts()
     {
         const QList<int> given = {300, 200, 90, 90, 90, 90, 100};
-        QString ini = QStringLiteral("[Layout]\nfrmAnalyse.Left=30\nfrmAnalyse.Top=40\nfrmAnalyse.Width=900\n"
-                                     "frmAnalyse.Height=600\n");
+        // Within the offscreen screen of 800 x 600, which stored geometry is fitted to.
+        QString ini = QStringLiteral("[Layout]\nfrmAnalyse.Left=10\nfrmAnalyse.Top=10\nfrmAnalyse.Width=760\n"
+                                     "frmAnalyse.Height=560\n");
         for (int n = 0; n < given.size(); ++n)
             ini += QStringLiteral("frmAnalyse.lvDupe.Columns[%1].Width=%2\n").arg(n).arg(given[n]);
         WriteFile(iniFile, ini);
@@ -474,7 +582,7 @@ private slots:
             TfrmAnalyse window({QStringLiteral("twinwatch")});
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QCOMPARE(window.size(), QSize(900, 600));
+            QCOMPARE(window.size(), QSize(760, 560));
             QTest::qWait(50);
             QHeaderView* header = window.Grid()->ListView()->header();
             // "#" and "Anzahl" have no stored width and keep the one they start with.
@@ -577,7 +685,7 @@ private slots:
         QVERIFY(cell(2) == hostile || cell(3) == hostile);
 
         // The comparison window: the focused editor's file, also from its popup menu.
-        window.ShowComparison(cell(2), cell(3), cell(4).toInt(), cell(6).toInt(), cell(5).toInt(), cell(7).toInt());
+        window.ShowComparison(QFile::encodeName(cell(2)), QFile::encodeName(cell(3)), cell(4).toInt(), cell(6).toInt(), cell(5).toInt(), cell(7).toInt());
         TfrmEdit* edit = window.findChild<TfrmEdit*>();
         QVERIFY(edit);
         edit->DestEditor()->setFocus();
@@ -666,6 +774,174 @@ private slots:
         dialogs.Answer = out.filePath(QStringLiteral("missing/Ergebnis.xls"));
         QVERIFY_THROWS_EXCEPTION(std::exception, ExportGrid(&window, window.Grid()->ActiveView(), QStringLiteral("Twinwatch"), dialogs));
         QCOMPARE(boxes.Calls.size(), calls);
+    }
+
+    // Old archives from Windows hold Latin-1 names. Two that differ only in such a byte
+    // look alike on screen, yet every view opens the very file of its row.
+    void namesThatAreNotUtf8OpenInEveryView()
+    {
+        QTemporaryDir src;
+        const QByteArray folder = QFile::encodeName(src.path()) + '/';
+        QByteArray block;
+        for (int k = 1; k <= 6; ++k)
+            block += "  x" + QByteArray::number(k) + " := " + QByteArray::number(k) + ";\n";
+        const QByteArray nameA = folder + "Gr\xf6\xdf" "e.pas";
+        const QByteArray nameB = folder + "Gr\xe4\xdf" "e.pas";
+        // The block starts on line 4 of one file and on line 6 of the other.
+        const QHash<QByteArray, QByteArray> content{
+            {nameA, "unit a;\ninterface\nimplementation\n" + block},
+            {nameB, "unit b;\ninterface\nimplementation\n\n\n" + block + "end.\n"}};
+        const QHash<QByteArray, int> blockStart{{nameA, 4}, {nameB, 6}};
+        TFilesNamedByBytes files;
+        for (auto file = content.cbegin(); file != content.cend(); ++file)
+            QVERIFY(files.Write(file.key(), file.value()));
+        const QString shownName = src.path() + QStringLiteral("/Gr\uFFFD\uFFFDe.pas");
+
+        TFakeMessageBoxes boxes;
+        boxes.ConfirmAnswer = false;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.PathBox()->SetValue(src.path());
+        window.btnStartClick();
+        QTreeView* list = window.Grid()->ListView();
+        QCOMPARE(list->model()->rowCount(), 1);
+        const QModelIndex row = list->model()->index(0, 2);
+        QCOMPARE(row.data().toString(), shownName);
+        QCOMPARE(row.siblingAtColumn(3).data().toString(), shownName);
+        const TDupeRow* pair = window.Grid()->PairAt(list, row);
+        QVERIFY(pair);
+        QCOMPARE(QSet<QByteArray>({pair->QuelleFile, pair->ZielFile}), QSet<QByteArray>({nameA, nameB}));
+        QCOMPARE(pair->QuelleVon, blockStart[pair->QuelleFile]);
+        QCOMPARE(pair->ZielVon, blockStart[pair->ZielFile]);
+        const QString blockText = QString::fromUtf8(block).chopped(1);
+
+        // The preview: the source side's lines, numbered as in that file.
+        list->setFocus();
+        list->setCurrentIndex(row);
+        QCOMPARE(ErrorTexts(boxes), QStringList());
+        QCOMPARE(window.Preview()->FileNameText(), shownName);
+        QCOMPARE(window.Preview()->PreviewText(), blockText);
+        QCOMPARE(window.Preview()->LineNumberText(0), QString::number(pair->QuelleVon));
+
+        // The comparison window: both whole files.
+        TriggerAction(window.Grid(), "meShowDupes");
+        QCOMPARE(ErrorTexts(boxes), QStringList());
+        const QList<TfrmEdit*> comparisons = window.findChildren<TfrmEdit*>();
+        QCOMPARE(comparisons.size(), 1);
+        QCOMPARE(comparisons[0]->SourceEditor()->text() + u'\n', QString::fromUtf8(content[pair->QuelleFile]));
+        QCOMPARE(comparisons[0]->DestEditor()->text() + u'\n', QString::fromUtf8(content[pair->ZielFile]));
+        QVERIFY(comparisons[0]->SourceLabel()->text().startsWith(shownName));
+
+        // Ctrl-click to the hierarchy: its detail row opens the same files.
+        const QModelIndex zielCell = row.siblingAtColumn(3);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(zielCell).center());
+        QCOMPARE(window.Grid()->ActiveView(), window.Grid()->MasterView());
+        const TDupeRow* detail = window.Grid()->PairAt(window.Grid()->MasterView(), window.Grid()->MasterView()->currentIndex());
+        QVERIFY(detail);
+        QCOMPARE(detail->QuelleFile, pair->QuelleFile);
+        TriggerAction(window.Grid(), "meShowDupeSub");
+        QCOMPARE(ErrorTexts(boxes), QStringList());
+        QCOMPARE(window.findChildren<TfrmEdit*>().size(), 2);
+        QCOMPARE(window.Preview()->PreviewText(), blockText);
+
+        // The export writes the names as shown.
+        window.Grid()->ShowList();
+        struct TDialogs : IExportDialogs {
+            QString Answer;
+            QString AskSaveFileName(QWidget*, const QString&) override { return Answer; }
+            void OpenFile(const QString&) override {}
+        } dialogs;
+        QTemporaryDir out;
+        dialogs.Answer = out.filePath(QStringLiteral("Ergebnis.xls"));
+        ExportGrid(&window, window.Grid()->ActiveView(), QStringLiteral("Twinwatch"), dialogs);
+        const TXlsSheet sheet = ReadXlsBack(dialogs.Answer);
+        QVERIFY2(sheet.Ok, qPrintable(sheet.Error));
+        QCOMPARE(sheet.Rows.size(), 2);
+        QCOMPARE(sheet.Rows[1].value(2), shownName);
+        QCOMPARE(sheet.Rows[1].value(3), shownName);
+    }
+
+    // The export through the real save dialog onto a file nobody may write, not even
+    // root: the error box names the file, and the old export stays as it was.
+    void exportOntoAReadOnlyFileIsRefused()
+    {
+        QTemporaryDir src;
+        WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
+        WriteFile(src.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
+        QTemporaryDir out;
+        const QString target = out.filePath(QStringLiteral("Ergebnis.xls"));
+        const QByteArray old = "an older export";
+        WriteBytes(target, old);
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.PathBox()->SetValue(src.path());
+        window.btnStartClick();
+        QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+        bool answered = false;
+        QTimer::singleShot(0, &window, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(target);
+                QMetaObject::invokeMethod(dialog, "accept");
+                answered = true;
+            } else if (modal) {
+                modal->close(); // not the save dialog: end it rather than wait forever
+            }
+        });
+        TriggerAction(window.Grid(), "meExportnachExcel");
+        QVERIFY(answered);
+
+        QCOMPARE(boxes.Calls.size(), 1);
+        QCOMPARE(boxes.Calls[0].Kind, QStringLiteral("Error"));
+        QVERIFY2(boxes.Calls[0].Text.contains(target), qPrintable(boxes.Calls[0].Text));
+        QCOMPARE(ReadBytes(target), old);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Ergebnis.xls")});
+    }
+
+    // A geometry from another screen, or typed into the file, must neither make a
+    // window larger than the screen (a backing store of gigabytes) nor put it out of reach.
+    void storedGeometryIsFittedToTheScreen_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QRect>("stored");
+        QTest::newRow("main window too large") << "frmAnalyse" << QRect(0, 0, 99999999, 99999999);
+        QTest::newRow("main window far away") << "frmAnalyse" << QRect(99999999, 99999999, 700, 400);
+        QTest::newRow("comparison too large") << "frmEdit" << QRect(10, 10, 99999999, 99999999);
+        QTest::newRow("comparison far away") << "frmEdit" << QRect(99999999, 5, 500, 300);
+    }
+    void storedGeometryIsFittedToTheScreen()
+    {
+        QFETCH(QString, element);
+        QFETCH(QRect, stored);
+        WriteFile(iniFile, QStringLiteral("[Layout]\n%1.Left=%2\n%1.Top=%3\n%1.Width=%4\n%1.Height=%5\n")
+                               .arg(element)
+                               .arg(stored.x())
+                               .arg(stored.y())
+                               .arg(stored.width())
+                               .arg(stored.height()));
+        QTemporaryDir src;
+        WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QByteArray file = QFile::encodeName(src.filePath(QStringLiteral("a.pas")));
+        window.ShowComparison(file, file, 4, 4, 8, 8);
+        QWidget* restored = element == QStringLiteral("frmAnalyse") ? static_cast<QWidget*>(&window)
+                                                                     : window.findChild<TfrmEdit*>();
+        QVERIFY(restored);
+        QVERIFY(QTest::qWaitForWindowExposed(restored));
+        const QRect available = restored->screen()->availableGeometry();
+        QVERIFY2(available.contains(QRect(restored->pos(), restored->size())),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(restored->x())
+                                .arg(restored->y())
+                                .arg(restored->width())
+                                .arg(restored->height())));
+        QVERIFY(boxes.Calls.isEmpty());
     }
 
 private:

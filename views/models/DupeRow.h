@@ -4,6 +4,7 @@
 // The list and every detail row of the hierarchy hold their own copy; the
 // search result is discarded after the grid has been filled.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -32,6 +33,11 @@ struct TDupeRow {
     int ZielVon = 0;
     int ZielBis = 0;
     int Laenge = 0;
+    // The file names as the file system holds them. Quelle and Ziel are only their
+    // display text: names that are not UTF-8 show with replacement characters there,
+    // so two such names may look alike and neither could be opened by its text.
+    QByteArray QuelleFile;
+    QByteArray ZielFile;
 
     // True for "Anzahl" and "Quelle von" to "Länge".
     static bool IsIntegerColumn(int column);

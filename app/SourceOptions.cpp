@@ -1,0 +1,40 @@
+#include "app/SourceOptions.h"
+
+#include "SourceKinds.h"
+
+#include <QFile>
+
+namespace {
+
+// File names and patterns in the bytes the file system uses.
+std::string FileSystemText(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+
+} // namespace
+
+std::vector<std::string> ExtensionList(const QString& extensions)
+{
+    return tw::ParseExtensionList(FileSystemText(extensions));
+}
+
+QStringList ExcludePatterns(const QString& exclude)
+{
+    QStringList patterns;
+    for (const QString& part : exclude.split(QLatin1Char(';'))) {
+        const QString pattern = part.trimmed();
+        if (!pattern.isEmpty())
+            patterns.append(pattern);
+    }
+    return patterns;
+}
+
+void ApplySourceOptions(const TSettings& settings, tw::TDupeList& list)
+{
+    list.Extensions = ExtensionList(settings.Extensions);
+    list.WholeFile = settings.WholeFile;
+    list.Exclude.clear();
+    for (const QString& pattern : ExcludePatterns(settings.Exclude))
+        list.Exclude.emplace_back(FileSystemText(pattern));
+}

@@ -1,0 +1,68 @@
+#include "SourceKinds.h"
+
+#include "CheckSum.h"
+
+#include <stdexcept>
+
+namespace tw {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
+std::vector<std::string> ParseExtensionList(std::string_view text)
+{
+    std::vector<std::string> extensions;
+    if (Trimmed(text).empty())
+        throw std::invalid_argument("the list of file extensions is empty");
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        std::string_view item = Trimmed(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        // "*.pas" and ".pas" say the same as "pas".
+        if (item.starts_with("*."))
+            item.remove_prefix(2);
+        else if (item.starts_with("."))
+            item.remove_prefix(1);
+        if (item.empty())
+            throw std::invalid_argument("the list of file extensions \"" + std::string(text)
+                                        + "\" holds an empty item");
+        if (item.find_first_of("/\\*?") != std::string_view::npos)
+            throw std::invalid_argument("\"" + std::string(item)
+                                        + "\" is no file extension (give endings such as pas,pp,inc)");
+        extensions.emplace_back(item);
+        if (comma == std::string_view::npos)
+            return extensions;
+        start = comma + 1;
+    }
+}
+
+std::vector<std::string> NameEndings(const std::vector<std::string>& extensions)
+{
+    std::vector<std::string> endings;
+    for (const std::string& extension : extensions) {
+        std::string ending = "." + extension;
+        AnsiLowerInPlace(ending);
+        endings.push_back(std::move(ending));
+    }
+    return endings;
+}
+
+bool HasNameEnding(std::string name, const std::vector<std::string>& endings)
+{
+    AnsiLowerInPlace(name);
+    for (const std::string& ending : endings)
+        if (name.ends_with(ending))
+            return true;
+    return false;
+}
+
+} // namespace tw

@@ -1,0 +1,32 @@
+// Regions of a source file that the search leaves out: the lines between a line
+// "// twinwatch:off" and a line "// twinwatch:on", compared as any line is (blanks
+// and letter case do not count). An "off" without an "on" lasts to the end of the file.
+#pragma once
+
+#include <string_view>
+
+namespace tw {
+
+// Follows the regions through one file, line by line.
+class TSuppressedRegions {
+public:
+    // Takes note of a line; only "//" comment lines can switch a region on or off.
+    void See(std::string_view line);
+    // Whether the line seen last lies in a region (the switch lines themselves are
+    // comments and are never stored).
+    bool Suppressed() const { return suppressed_; }
+    // Whether a region has ended since the last call: the next line stored must not
+    // continue a run from the line stored before the region.
+    bool TakeBoundary()
+    {
+        const bool boundary = boundary_;
+        boundary_ = false;
+        return boundary;
+    }
+
+private:
+    bool suppressed_ = false;
+    bool boundary_ = false;
+};
+
+} // namespace tw

@@ -1,0 +1,3 @@
+  änderung := ÄNDERUNG;
+šŠ ÿŸ ßµ÷
+	 

@@ -1,0 +1,5 @@
+beginx := y;
+  // comment
+
+/ / x
+end;

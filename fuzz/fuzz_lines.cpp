@@ -1,0 +1,198 @@
+// Fuzz target: the line splitter (ForEachLine, ForEachLineInRange) and the line
+// normalisation and checksums (NormalizeLine, TCheckSumBuilder, NormalFormEquals,
+// TextCheckSum, StrCRC32). The input is the text of a source file.
+#include "CheckSum.h"
+#include "FuzzCheck.h"
+#include "TextFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Lines as the search counts them, written out plainly: CR LF, LF or CR end a line,
+// a NUL byte ends the text, a line break at the very end opens no further line.
+std::vector<std::string_view> ReferenceLines(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string ReferenceNormalForm(std::string_view line)
+{
+    std::string kept;
+    for (char c : line)
+        if (static_cast<unsigned char>(c) > 32)
+            kept.push_back(c);
+    if (kept.rfind("//", 0) == 0)
+        kept.clear();
+    return kept;
+}
+
+// CRC-32 bit by bit, without any table.
+std::uint32_t ReferenceCrc(std::string_view s)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : s) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// Deterministic choices (split points, ranges) drawn from the input itself.
+class Choices {
+public:
+    explicit Choices(std::uint64_t seed) : state_(seed | 1u) {}
+    std::uint64_t Next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
+    }
+    std::size_t Below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(Next() % n); }
+
+private:
+    std::uint64_t state_;
+};
+
+void CheckLine(std::string_view line, std::string_view previousNormal, Choices& choose)
+{
+    for (char c : line)
+        FUZZ_CHECK(c != '\r' && c != '\n' && c != '\0');
+
+    const std::string normal = tw::NormalizeLine(line);
+    FUZZ_CHECK(normal == ReferenceNormalForm(line));
+    FUZZ_CHECK(normal.size() <= line.size());
+    std::string upper = normal;
+    tw::AnsiUpperInPlace(upper);
+
+    FUZZ_CHECK(tw::StrCRC32(line) == ReferenceCrc(line));
+    FUZZ_CHECK(tw::TextCheckSum(line) == (upper.empty() ? 0u : ReferenceCrc(upper)));
+
+    // The builder over the line cut into random pieces equals the checksum of the line.
+    tw::TCheckSumBuilder builder;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t piece = choose.Below(line.size() - at + 1);
+        builder.Add(line.substr(at, piece));
+        at += piece;
+    }
+    builder.Add(std::string_view());
+    FUZZ_CHECK(builder.Result() == tw::TextCheckSum(line));
+    FUZZ_CHECK(builder.Empty() == upper.empty());
+
+    // NormalFormEquals agrees with comparing the upper-cased normal form.
+    FUZZ_CHECK(tw::NormalFormEquals(line, upper));
+    std::vector<std::string> others{std::string(previousNormal), std::string(line), upper + 'X', "//" + upper};
+    if (!upper.empty()) {
+        others.push_back(upper.substr(0, upper.size() - 1));
+        std::string changed = upper;
+        changed[choose.Below(changed.size())] = static_cast<char>(choose.Next());
+        others.push_back(changed);
+        others.push_back(normal);  // differs when the line has lower-case letters
+    }
+    for (const std::string& other : others)
+        FUZZ_CHECK(tw::NormalFormEquals(line, other) == (upper == other));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Upper-casing keeps blanks blanks and non-blanks non-blank, and is idempotent:
+    // the builder and NormalFormEquals rely on both.
+    for (int c = 0; c < 256; ++c) {
+        const unsigned char u = tw::AnsiUpperTable[static_cast<std::size_t>(c)];
+        FUZZ_CHECK((u > 32) == (c > 32));
+        FUZZ_CHECK(tw::AnsiUpperTable[u] == u);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    Choices choose(size * 0x9E3779B97F4A7C15ull + (size > 0 ? data[0] : 0) + (size > 1 ? data[size - 1] * 131u : 0));
+
+    std::vector<std::string_view> lines;
+    tw::ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+    FUZZ_CHECK(lines == ReferenceLines(text));
+
+    // Joining the lines never yields more bytes than the input; the lines are views into
+    // it, in order and without overlapping.
+    std::size_t joined = 0;
+    const char* after = text.data();
+    for (std::string_view line : lines) {
+        FUZZ_CHECK(line.data() >= after && line.data() + line.size() <= text.data() + text.size());
+        after = line.data() + line.size();
+        joined += line.size();
+    }
+    if (!lines.empty())
+        FUZZ_CHECK(joined + lines.size() - 1 <= size);
+
+    // A walk stopped after `stop` lines saw exactly the first `stop` lines.
+    const std::size_t stop = 1 + choose.Below(lines.size() + 1);
+    std::vector<std::string_view> prefix;
+    tw::ForEachLine(text, [&](std::string_view line) {
+        prefix.push_back(line);
+        return prefix.size() < stop;
+    });
+    FUZZ_CHECK(prefix.size() == std::min(stop, lines.size()));
+    FUZZ_CHECK(std::equal(prefix.begin(), prefix.end(), lines.begin()));
+
+    // A range of lines: 1-based, inclusive, clipped to the lines there are.
+    const long long n = static_cast<long long>(lines.size());
+    const int bounds[] = {INT_MIN, -1, 0, 1, 2, static_cast<int>(n), static_cast<int>(n) + 1, INT_MAX};
+    const int first = choose.Below(3) == 0 ? bounds[choose.Below(8)] : static_cast<int>(choose.Below(lines.size() + 3)) - 1;
+    const int last = choose.Below(3) == 0 ? bounds[choose.Below(8)] : static_cast<int>(choose.Below(lines.size() + 3)) - 1;
+    std::vector<std::string_view> range;
+    tw::ForEachLineInRange(lines, first, last, [&](std::string_view line) { range.push_back(line); });
+    std::vector<std::string_view> expected;
+    for (long long i = 1; i <= n; ++i)
+        if (i >= first && i <= last)
+            expected.push_back(lines[static_cast<std::size_t>(i - 1)]);
+    FUZZ_CHECK(range == expected);
+
+    // Each line on its own, then all lines as one block.
+    std::string previousNormal;
+    std::string block;
+    tw::TCheckSumBuilder blockBuilder;
+    for (std::string_view line : lines) {
+        CheckLine(line, previousNormal, choose);
+        previousNormal = tw::NormalizeLine(line);
+        tw::AnsiUpperInPlace(previousNormal);
+        blockBuilder.Add(line);
+        block.append(line).append("\r\n");
+    }
+    FUZZ_CHECK(blockBuilder.Result() == tw::TextCheckSum(block));
+    std::string blockNormal = tw::NormalizeLine(block);
+    FUZZ_CHECK(blockBuilder.Empty() == blockNormal.empty());
+    tw::AnsiUpperInPlace(blockNormal);
+    FUZZ_CHECK(tw::NormalFormEquals(block, blockNormal));
+    // Without a NUL byte every byte of the text is in some line or a line break.
+    if (text.find('\0') == std::string_view::npos)
+        FUZZ_CHECK(tw::TextCheckSum(text) == blockBuilder.Result());
+    return 0;
+}
