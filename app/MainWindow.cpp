@@ -6,6 +6,7 @@
 #include "app/MessageBoxes.h"
 #include "app/OptionsDialog.h"
 #include "app/PathBox.h"
+#include "app/PathCombo.h"
 #include "app/SettingsFile.h"
 #include "app/StatusLabel.h"
 #include "app/SourceOptions.h"
@@ -22,6 +23,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -136,6 +141,9 @@ void TfrmAnalyse::BuildControls()
     connect(pnlTop_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { windowMenu_->exec(pnlTop_->mapToGlobal(pos)); });
     QLineEdit* pathEdit = cxEdtPath_->ComboBox()->lineEdit();
+    // A file or folder dropped anywhere on the window is taken as the path, also on the path box.
+    setAcceptDrops(true);
+    pathEdit->setAcceptDrops(false);
     // Start is the default button, and a plain window has no dialog to press it on Return.
     connect(pathEdit, &QLineEdit::returnPressed, btnStart_, &QPushButton::click);
     pathEdit->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -245,6 +253,7 @@ void TfrmAnalyse::FormCreate(const QStringList& arguments)
     cgDupe_->SetupGridViews(layout_);
     LoadSettings();
     const QString pathArgument = PathArgument(arguments);
+    cxEdtPath_->SetHistory(settings_.History);
     cxEdtPath_->SetValue(pathArgument.isEmpty() ? settings_.Path : pathArgument);
     chkRecurse_->setChecked(settings_.Recurse);
     chkFileList_->setChecked(settings_.UseFileList);
@@ -398,6 +407,10 @@ void TfrmAnalyse::btnStartClick()
         DupeFileProgress(nullptr, tw::TDupeProgressKind::dpDone, 0);
     }
     settings_.Path = selected;
+    if (!selected.isEmpty()) {
+        settings_.History = AddToHistory(settings_.History, selected);
+        cxEdtPath_->SetHistory(settings_.History);
+    }
     settings_.Recurse = chkRecurse_->isChecked();
     settings_.UseFileList = chkFileList_->isChecked();
     SaveSettings();
@@ -521,6 +534,32 @@ void TfrmAnalyse::FormCloseQuery()
     }
     layout_.SaveToIni();
     SaveSettings();
+}
+
+QString TfrmAnalyse::DroppedPath(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return {};
+    const QString path = urls.first().toLocalFile();
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+void TfrmAnalyse::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!running_ && !DroppedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmAnalyse::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedPath(event->mimeData());
+    if (running_ || path.isEmpty())
+        return;
+    cxEdtPath_->SetChosenPath(path);
+    event->acceptProposedAction();
 }
 
 void TfrmAnalyse::closeEvent(QCloseEvent* event)

@@ -15,6 +15,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -72,10 +73,14 @@ public:
 
     // The Qt style of a look-and-feel setting; empty for the platform's own.
     static QString StyleName(int uiStyle, bool nativeStyle);
+    // The file or folder a drag carries: its first URL, when that is a local path that exists.
+    static QString DroppedPath(const QMimeData* data);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildControls();

@@ -1,5 +1,10 @@
 #include "app/PathBox.h"
 
+#include "app/FolderFilterModel.h"
+#include "app/PathCombo.h"
+#include "app/PathDialog.h"
+#include "app/PathPopup.h"
+
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
@@ -11,20 +16,6 @@
 #include <QToolButton>
 
 namespace {
-
-// Hides what the folder filter rejects from the completer's list.
-class TFolderFilterModel : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
-    {
-        const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
-        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
-        return !info.isDir() || TPathBox::cxEdtPathnamePropertiesAddFolder(info);
-    }
-};
 
 // The completer of a file system model needs the path in the model's notation.
 class TPathCompleter : public QCompleter {
@@ -58,22 +49,30 @@ QString NativePath(const QFileInfo& info)
 
 } // namespace
 
-TPathBox::TPathBox(QWidget* parent) : QWidget(parent), combo_(new QComboBox(this)), browse_(new QToolButton(this))
+TPathBox::TPathBox(QWidget* parent)
+    : QWidget(parent),
+      combo_(new TPathCombo(this)),
+      browse_(new QToolButton(this)),
+      files_(new QFileSystemModel(this)),
+      folders_(new TFolderFilterModel(this))
 {
     combo_->setObjectName(QStringLiteral("cxEdtPathEdit"));
-    combo_->setEditable(true);
-    combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(20);
 
-    auto* files = new QFileSystemModel(this);
-    files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    files->setRootPath(QDir::rootPath());
-    auto* filtered = new TFolderFilterModel(this);
-    filtered->setSourceModel(files);
-    auto* completer = new TPathCompleter(filtered, this);
+    files_->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    files_->setRootPath(QDir::rootPath());
+    folders_->setSourceModel(files_);
+    auto* completer = new TPathCompleter(folders_, this);
     completer->setCaseSensitivity(Qt::CaseSensitive);
     combo_->setCompleter(completer);
+
+    popup_ = new TPathPopup(files_, folders_, this);
+    connect(combo_, &TPathCombo::PopupRequested, this, &TPathBox::ShowPopup);
+    connect(popup_, &TPathPopup::PathChosen, this, [this](const QString& path) {
+        SetChosenPath(path);
+        combo_->setFocus(Qt::PopupFocusReason);
+    });
 
     browse_->setObjectName(QStringLiteral("cxEdtPathBrowse"));
     browse_->setText(QStringLiteral("..."));
@@ -89,6 +88,11 @@ TPathBox::TPathBox(QWidget* parent) : QWidget(parent), combo_(new QComboBox(this
 void TPathBox::SetValue(const QString& path)
 {
     combo_->setEditText(path);
+}
+
+void TPathBox::SetChosenPath(const QString& path)
+{
+    SetValue(NativePath(QFileInfo(path)));
 }
 
 QString TPathBox::Text() const
@@ -107,33 +111,29 @@ QString TPathBox::SelectedPath() const
     return NativePath(info);
 }
 
+void TPathBox::SetHistory(const QStringList& paths)
+{
+    m_history = paths;
+    combo_->SetItems(paths);
+}
+
+void TPathBox::ShowPopup()
+{
+    popup_->Open(combo_, m_history, Text());
+}
+
 bool TPathBox::cxEdtPathnamePropertiesAddFolder(const QFileInfo& folder)
 {
-    if (!folder.exists() || !folder.isDir())
-        return false;
-    static const QStringList virtualRoots = {QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev")};
-    const QString path = folder.absoluteFilePath();
-    for (const QString& root : virtualRoots)
-        if (path == root || path.startsWith(root + QLatin1Char('/')))
-            return false;
-    return true;
+    return TFolderFilterModel::AcceptsFolder(folder);
 }
 
 void TPathBox::Browse()
 {
-    // One dialog for both kinds: a file is chosen by opening it, a folder by choosing it
-    // while no file is selected.
-    QFileDialog dialog(this);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    const QFileInfo current(SelectedPath());
-    dialog.setDirectory(current.exists() ? (current.isDir() ? current.absoluteFilePath() : current.absolutePath())
-                                         : QDir::rootPath());
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog_)
         return;
-    QString chosen = dialog.selectedFiles().value(0);
-    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
-        chosen = dialog.directory().absolutePath();
-    SetValue(NativePath(QFileInfo(chosen)));
+    dialog_ = new TPathDialog(SelectedPath(), this);
+    dialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog_, &QDialog::accepted, this, [this] { SetChosenPath(dialog_->ChosenPath()); });
+    connect(dialog_, &QObject::destroyed, this, [this] { dialog_ = nullptr; });
+    dialog_->open();
 }

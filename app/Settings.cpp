@@ -11,6 +11,12 @@ const QString Config = QStringLiteral("Config");
 const QString Layout = QStringLiteral("Layout");
 const QString FontNameKey = QStringLiteral("frmAnalyse.Font.Name");
 const QString FontSizeKey = QStringLiteral("frmAnalyse.Font.Size");
+const QString History = QStringLiteral("History");
+
+QString HistoryKey(int n)
+{
+    return QStringLiteral("Path%1").arg(n);
+}
 
 } // namespace
 
@@ -32,6 +38,22 @@ void LoadSettings(TSettings& settings, const QString& defaultPath, const QString
     settings.Exclude = ini.ReadString(Config, QStringLiteral("Exclude"), defaults.Exclude);
     settings.FontName = ini.ReadString(Layout, FontNameKey, defaultFontName);
     settings.FontSize = ini.ReadInteger(Layout, FontSizeKey, defaultFontSize);
+    // Read back to front, so that a path the file holds twice keeps its first place.
+    settings.History.clear();
+    for (int n = MaxHistory; n >= 1; --n) {
+        const QString path = ini.ReadString(History, HistoryKey(n), QString());
+        if (!path.isEmpty())
+            settings.History = AddToHistory(settings.History, path);
+    }
+}
+
+QStringList AddToHistory(const QStringList& history, const QString& path)
+{
+    QStringList result{path};
+    for (const QString& earlier : history)
+        if (earlier != path && result.size() < MaxHistory)
+            result.append(earlier);
+    return result;
 }
 
 void SaveSettings(const TSettings& settings)
@@ -48,6 +70,13 @@ void SaveSettings(const TSettings& settings)
     ini.WriteString(Config, QStringLiteral("Exclude"), settings.Exclude);
     ini.WriteString(Layout, FontNameKey, settings.FontName);
     ini.WriteInteger(Layout, FontSizeKey, settings.FontSize);
+    // The file keeps every key once written: places the history no longer fills are emptied.
+    for (int n = 1; n <= MaxHistory; ++n) {
+        if (n <= settings.History.size())
+            ini.WriteString(History, HistoryKey(n), settings.History.at(n - 1));
+        else if (ini.ValueExists(History, HistoryKey(n)))
+            ini.WriteString(History, HistoryKey(n), QString());
+    }
     ini.UpdateFile();
 }
 

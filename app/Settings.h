@@ -13,8 +13,14 @@
 // Exclude=                        left out, separated by ";")
 // (UiStyle, NativeStyle: read only; they can be changed by editing the file)
 // (Editor: read only, see app/EditorCommand.h; read each time it is used)
+//
+// [History]                      the paths searched last, the latest first; a file
+// Path1=...                      without this section loads with an empty history
+// ...
+// Path10=...
 
 #include <QString>
+#include <QStringList>
 
 struct TSettings {
     QString Path;                                        // path box value
@@ -30,7 +36,14 @@ struct TSettings {
     QString Exclude;           // patterns of files and folders left out, separated by ";"
     QString FontName;          // main window font
     int FontSize = 0;          // points
+    QStringList History;       // the last paths searched, the latest first
 };
+
+// How many searched paths the history keeps.
+inline constexpr int MaxHistory = 10;
+
+// `history` with `path` in front (and nowhere else), at most MaxHistory long.
+QStringList AddToHistory(const QStringList& history, const QString& path);
 
 // Reads all settings from the settings file in one opening. The defaults of
 // the path and the font are the caller's (the executable's folder with a
@@ -41,8 +54,9 @@ void LoadSettings(TSettings& settings, const QString& defaultPath, const QString
                   int defaultFontSize);
 
 // Writes Path, StartLine, MinLines + 1, Indexed, Recurse, UseFileList,
-// Extensions, WholeFile, Exclude and the font name and size in one opening of the settings file (never UiStyle or
-// NativeStyle). Throws TIniError when the file cannot be written.
+// Extensions, WholeFile, Exclude, the font name and size and the history in
+// one opening of the settings file (never UiStyle, NativeStyle or Editor).
+// Throws TIniError when the file cannot be written.
 void SaveSettings(const TSettings& settings);
 
 // The command that opens a file in the user's editor (Config, key Editor), or

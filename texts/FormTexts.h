@@ -37,6 +37,10 @@ inline QString lblPfad() { return detail::Analyse("Pfad:", "lblPfad"); }
 inline QString btnStart() { return detail::Analyse("Start", "btnStart"); }
 inline QString chkRecurse() { return detail::Analyse("Unterverzeichnisse", "chkRecurse"); }
 inline QString chkFileList() { return detail::Analyse("Dateiliste", "chkFileList"); }
+
+// Drop-down of the path box
+inline QString lblHistory() { return detail::Analyse("Zuletzt durchsucht", "lblHistory"); }
+inline QString btnHome() { return detail::Analyse("Persönlicher Ordner", "btnHome"); }
 // Item of the window menu that opens the options dialog
 inline QString meOptions() { return detail::Analyse("Optionen...", "meOptions"); }
 

@@ -90,6 +90,16 @@
         <translation>File list</translation>
     </message>
     <message>
+        <source>Zuletzt durchsucht</source>
+        <comment>lblHistory</comment>
+        <translation>Recently searched</translation>
+    </message>
+    <message>
+        <source>Persönlicher Ordner</source>
+        <comment>btnHome</comment>
+        <translation>Home folder</translation>
+    </message>
+    <message>
         <source>Optionen...</source>
         <comment>meOptions</comment>
         <translation>Options...</translation>

@@ -44,6 +44,9 @@ TSourcePreview::TSourcePreview(QWidget* parent)
 
     m_memo->setObjectName(QStringLiteral("memoresult"));
     SetupReadOnlyEditor(m_memo);
+    // Nothing can be dropped into a read-only pane; a file dropped on it goes to the window.
+    m_memo->setAcceptDrops(false);
+    m_memo->viewport()->setAcceptDrops(false);
     // Numbers are texts of their own: the pane starts at the block's first line.
     m_memo->setMarginType(NumberMargin, QsciScintilla::TextMarginRightJustified);
     m_memo->setMarginWidth(NumberMargin, 0);

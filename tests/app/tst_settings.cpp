@@ -182,6 +182,47 @@ private slots:
         QCOMPARE(Stored("Layout", "frmAnalyse.Left"), QString("10"));
     }
 
+    void historyKeepsTheLastTenPathsLatestFirst()
+    {
+        QStringList history;
+        for (int n = 1; n <= 12; ++n)
+            history = AddToHistory(history, QStringLiteral("/src/%1/").arg(n));
+        QCOMPARE(history.size(), MaxHistory);
+        QCOMPARE(history.first(), QStringLiteral("/src/12/"));
+        QCOMPARE(history.last(), QStringLiteral("/src/3/"));
+        // A path searched again moves to the front and is not kept twice.
+        history = AddToHistory(history, QStringLiteral("/src/7/"));
+        QCOMPARE(history.size(), MaxHistory);
+        QCOMPARE(history.mid(0, 3), QStringList({"/src/7/", "/src/12/", "/src/11/"}));
+        QCOMPARE(history.count(QStringLiteral("/src/7/")), 1);
+    }
+
+    void historyHasASectionOfItsOwn()
+    {
+        // A file of before the history loads, and the history is added in its own section.
+        WriteBytes(File(), "[Config]\nPath=/src/\n");
+        TSettings s = Load();
+        QCOMPARE(s.History, QStringList());
+        SaveSettings(s);
+        QVERIFY(!ReadBytes(File()).contains("[History]"));
+        s.History = {QStringLiteral("/src/b/"), QStringLiteral("/home/jürgen/a b/x.pas")};
+        SaveSettings(s);
+        QCOMPARE(Stored("History", "Path1"), QString("/src/b/"));
+        QCOMPARE(Stored("History", "Path2"), QString("/home/jürgen/a b/x.pas"));
+        QCOMPARE(Load().History, s.History);
+    }
+
+    void historyReadsOverGapsAndDoubles()
+    {
+        WriteBytes(File(), "[history]\npath2=/b/\nPath3=\nPath4=/a/\nPath5=/b/\nPath11=/ignored/\n");
+        TSettings s = Load();
+        QCOMPARE(s.History, QStringList({"/b/", "/a/"}));
+        // Written back without the gaps; the places no longer used are emptied.
+        SaveSettings(s);
+        QCOMPARE(Load().History, QStringList({"/b/", "/a/"}));
+        QCOMPARE(Stored("History", "Path5"), QString());
+    }
+
     void unwritableSettingsFile()
     {
         const QString name = QFileInfo(File()).absolutePath() + QStringLiteral("/missing/twinwatch.ini");

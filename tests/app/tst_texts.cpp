@@ -78,6 +78,8 @@ private slots:
         row("btnStart", btnStart, "Start", "Start");
         row("chkRecurse", chkRecurse, "Unterverzeichnisse", "Subdirectories");
         row("chkFileList", chkFileList, "Dateiliste", "File list");
+        row("lblHistory", lblHistory, "Zuletzt durchsucht", "Recently searched");
+        row("btnHome", btnHome, "Persönlicher Ordner", "Home folder");
         row("cgDupeLevelListe", cgDupeLevelListe, "Liste", "List");
         row("cgDupeLevelHierarchie", cgDupeLevelHierarchie, "Hierarchisch", "Hierarchy");
         row("cgDupeTvMainAnzahl", cgDupeTvMainAnzahl, "Anzahl", "Occurences");

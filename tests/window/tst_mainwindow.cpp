@@ -3,6 +3,7 @@
 // screen, file names that are not UTF-8, and exports.
 #include "app/MainWindow.h"
 #include "app/PathBox.h"
+#include "app/PathCombo.h"
 #include "app/SettingsFile.h"
 #include "app/StatusLabel.h"
 #include "app/TwinwatchApplication.h"
@@ -17,6 +18,7 @@
 #include "FakeMessageBoxes.h"
 #include "RecordingEditor.h"
 #include "TestFiles.h"
+#include "WindowTestSupport.h"
 #include "XlsReadBack.h"
 
 #include <QAction>
@@ -70,21 +72,6 @@ QString ReadFile(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
-}
-
-// Two files that share one block of five lines: one pair.
-void WriteOnePair(const QTemporaryDir& dir)
-{
-    WriteFile(dir.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
-    WriteFile(dir.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
-}
-
-// Shown and active, so that its shortcuts work.
-bool ShowActive(QWidget& window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    return QTest::qWaitForWindowActive(&window);
 }
 
 // The stored widths of the list columns "Quelle" to "Länge", read from the file's text.
@@ -256,7 +243,7 @@ private slots:
         QFETCH(bool, inPathBox);
         QFETCH(int, key);
         QTemporaryDir src;
-        WriteOnePair(src);
+        WriteOnePair(src.path());
         TFakeMessageBoxes boxes;
         TfrmAnalyse window({QStringLiteral("twinwatch")});
         QVERIFY(ShowActive(window));

@@ -1,0 +1,28 @@
+#pragma once
+// What the window tests share: a small fixture with one duplicate pair, and a window
+// brought to the front so that its shortcuts work.
+
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QWidget>
+
+// Two files in `folder` (made if need be) that share one block of five lines: one pair.
+inline void WriteOnePair(const QString& folder)
+{
+    const QByteArray block = "unit u;\ninterface\nimplementation\n  x1 := 1;\n  x2 := 2;\n  x3 := 3;\n  x4 := 4;\n  x5 := 5;\n";
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/a.pas"), block);
+    WriteBytes(folder + QStringLiteral("/b.pas"), block);
+}
+
+// Shown and active, so that its shortcuts work.
+inline bool ShowActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
