@@ -73,7 +73,10 @@ void TFilterHeader::paintSection(QPainter* painter, const QRect& rect, int logic
     option.text.clear();
     option.icon = QIcon();
     option.sortIndicator = QStyleOptionHeader::None;
+    // Each in a painter state of its own: a header's drawing leaves a clip behind.
+    painter->save();
     style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->restore();
     painter->save();
     QHeaderView::paintSection(painter, rect.adjusted(0, 0, button.left() - rect.right() - 2, 0), logicalIndex);
     painter->restore();

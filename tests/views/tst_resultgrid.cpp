@@ -665,11 +665,25 @@ private slots:
         const QPoint overZiel(header->sectionViewportPosition(colZiel) + 10, header->height() / 2);
         QTest::mouseMove(header->viewport(), overZiel);
         QTRY_COMPARE(shown(), QList<int>({colZiel}));
+        // Drawn, too: the funnel's ink in the button's place.
+        const auto inkIn = [header](int column) {
+            const QImage image = header->viewport()->grab().toImage();
+            const QRect button = header->ButtonRect(column);
+            int dark = 0;
+            for (int y = button.top(); y <= button.bottom(); ++y)
+                for (int x = button.left(); x <= button.right(); ++x)
+                    dark += QColor(image.pixel(x, y)).lightness() < 128 ? 1 : 0;
+            return dark;
+        };
+        QVERIFY(inkIn(colZiel) > 10);
+        QCOMPARE(inkIn(colQuelle), 0);
         Grid().ListProxy()->SetColumnFilter(colQuelle, QStringLiteral("pas"));
         QCOMPARE(shown(), QList<int>({colQuelle, colZiel}));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(header->viewport(), &leave);
         QCOMPARE(shown(), QList<int>({colQuelle}));
+        QVERIFY(inkIn(colQuelle) > 10);
+        QCOMPARE(inkIn(colZiel), 0);
         // Every section is wide enough for its button at the design widths.
         for (int column = 0; column < colCount; ++column)
             QVERIFY(!header->ButtonRect(column).isEmpty());
