@@ -1,7 +1,8 @@
 #pragma once
 // The folder filter of the path box, in front of a QFileSystemModel: every folder
 // the box offers (in its completion, its drop-down tree and its "..." dialog) is
-// asked about first. Files pass.
+// asked about first. Files pass. Where it sorts (the dialog sorts through it), folders
+// come before files, as the file system model itself keeps them.
 
 #include <QFileInfo>
 #include <QSortFilterProxyModel>
@@ -9,7 +10,7 @@
 class TFolderFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    explicit TFolderFilterModel(QObject* parent = nullptr);
 
     // Whether a folder is offered: only folders that exist in the file system, not
     // the kernel's virtual ones.
@@ -17,4 +18,5 @@ public:
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 };

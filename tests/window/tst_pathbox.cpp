@@ -204,6 +204,25 @@ private slots:
         QVERIFY(dialog.OpenButton()->isEnabled());
     }
 
+    void dialogListsFoldersFirst()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"a.pas", "B.pas", "c.pas"})
+            WriteBytes(dir.filePath(QLatin1String(name)), "x");
+        for (const char* name : {"b", "Z"})
+            QVERIFY(QDir(dir.path()).mkdir(QLatin1String(name)));
+        TPathDialog dialog(dir.path(), nullptr);
+        dialog.show();
+        auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        const auto shown = [list] {
+            QStringList names;
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                names.append(list->model()->index(row, 0, list->rootIndex()).data().toString());
+            return names;
+        };
+        QTRY_COMPARE(shown(), QStringList({"b", "Z", "a.pas", "B.pas", "c.pas"}));
+    }
+
     void droppedFileOrFolderBecomesThePath_data()
     {
         QTest::addColumn<QString>("dropped");
