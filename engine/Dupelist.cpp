@@ -40,18 +40,24 @@ std::string WithDelimiter(std::string folder)
     return folder;
 }
 
-// A record as the fast comparison groups it: its checksum, its position, and what follows
-// it in its file (the next record's checksum + 1, or 0 when it is the last of its file or
-// a suppressed region follows),
-// carried along so that a group needs no look-ups in the record store.
+// A record as the fast comparison sorts it: its checksum and its position. Eight bytes,
+// so that the sort of millions of records stays within a few bytes a line.
 struct GroupItem {
     std::uint32_t checkSum;
     std::int32_t position;
-    std::uint64_t follower;
+};
+
+// What the comparison needs of each record once the groups are known: the number of
+// other records with its checksum, and the first record (other than itself) whose
+// checksum pair with the next record of its file equals its own, or -1.
+struct PartnerInfo {
+    std::int32_t count = 0;
+    std::int32_t firstContinuing = -1;
 };
 
 // A member of one checksum group: what follows it in its file (the next record's checksum
-// + 1, or 0 when it is the last record of its file) and its position.
+// + 1, or 0 when it is the last record of its file or a suppressed region follows) and
+// its position.
 struct Follower {
     std::uint64_t follower;
     std::int32_t position;
@@ -274,17 +280,18 @@ void TDupeList::CompareFast()
     std::vector<TMemRecord>& r = dataset_.Records();
     const std::int32_t n = dataset_.Count();
 
-    // Per record: the number of other records with its checksum, and the first record
-    // (other than itself) whose checksum pair with the next record of its file equals its own.
-    std::vector<std::int32_t> partnerCount(static_cast<std::size_t>(n));
-    std::vector<std::int32_t> firstContinuing(static_cast<std::size_t>(n), -1);
+    auto followerOf = [&](std::int32_t p) -> std::uint64_t {
+        const bool hasNext = p + 1 < n && !r[p + 1].Boundary && r[p + 1].FileId == r[p].FileId;
+        return hasNext ? std::uint64_t{r[p + 1].CheckSum} + 1 : 0;
+    };
+    std::vector<PartnerInfo> partners;
     {
         std::vector<GroupItem> items(static_cast<std::size_t>(n));
-        for (std::int32_t p = 0; p < n; ++p) {
-            const bool hasNext = p + 1 < n && r[p + 1].FileId == r[p].FileId && !r[p + 1].Boundary;
-            items[p] = GroupItem{r[p].CheckSum, p, hasNext ? std::uint64_t{r[p + 1].CheckSum} + 1 : 0};
-        }
+        for (std::int32_t p = 0; p < n; ++p)
+            items[p] = GroupItem{r[p].CheckSum, p};
         SortByCheckSum(items);
+        // Made only now, in the room the sort's scratch space has just given back.
+        partners.resize(static_cast<std::size_t>(n));
         // Checksum groups are independent: two halves, split at a group boundary, are
         // worked on at once; each writes only the slots of its own records.
         auto workGroups = [&](std::size_t from, std::size_t to) {
@@ -299,9 +306,10 @@ void TDupeList::CompareFast()
                 if (size > 1) {
                     members.clear();
                     for (std::size_t k = groupStart; k < groupEnd; ++k) {
-                        partnerCount[items[k].position] = static_cast<std::int32_t>(size - 1);
-                        if (items[k].follower != 0)
-                            members.push_back(Follower{items[k].follower, items[k].position});
+                        const std::int32_t position = items[k].position;
+                        partners[position].count = static_cast<std::int32_t>(size - 1);
+                        if (const std::uint64_t follower = followerOf(position))
+                            members.push_back(Follower{follower, position});
                     }
                     // Members with the same follower, each run in ascending position.
                     std::stable_sort(members.begin(), members.end(),
@@ -313,9 +321,9 @@ void TDupeList::CompareFast()
                             ++runEnd;
                         if (runEnd - runStart > 1) {
                             const std::int32_t first = members[runStart].position;
-                            firstContinuing[first] = members[runStart + 1].position;
+                            partners[first].firstContinuing = members[runStart + 1].position;
                             for (std::size_t k = runStart + 1; k < runEnd; ++k)
-                                firstContinuing[members[k].position] = first;
+                                partners[members[k].position].firstContinuing = first;
                         }
                         runStart = runEnd;
                     }
@@ -336,15 +344,16 @@ void TDupeList::CompareFast()
 
     Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
     for (std::int32_t i = 0; i < n; ++i) {
-        if (!r[i].Matched && partnerCount[i] > 0) {
+        const PartnerInfo& partner = partners[static_cast<std::size_t>(i)];
+        if (!r[i].Matched && partner.count > 0) {
             const bool sourceGoesOn = i + 1 < n && !r[i + 1].Matched && r[i + 1].FileId == r[i].FileId;
-            const std::int32_t j = sourceGoesOn ? firstContinuing[i] : -1;
+            const std::int32_t j = sourceGoesOn ? partner.firstContinuing : -1;
             if (j >= 0) {
                 BuildRun(i, j);
-                linesCompared_ += partnerCount[i] - 1;
+                linesCompared_ += partner.count - 1;
             } else {
                 r[i].Matched = true;
-                linesCompared_ += partnerCount[i];
+                linesCompared_ += partner.count;
             }
         }
         Notify(OnCompareProgress, TDupeProgressKind::dpStep, i);
@@ -368,11 +377,15 @@ void TDupeList::BuildRun(std::int32_t i, std::int32_t j)
     } while (d < n && s < n && !r[s].Matched && r[s].FileId == r[i].FileId && r[d].FileId == r[j].FileId
              && !r[s].Boundary && !r[d].Boundary && r[s].CheckSum == r[d].CheckSum);
     if (length > MinLines) {
+        auto side = [&](std::int32_t first, std::int32_t last) {
+            const TMemRecord& record = r[static_cast<std::size_t>(first)];
+            return TDupeLines{static_cast<std::int32_t>(record.FileId), fileList_[record.FileId],
+                              static_cast<std::int32_t>(record.LineNumber),
+                              static_cast<std::int32_t>(r[static_cast<std::size_t>(last)].LineNumber)};
+        };
         TDupeListEntry entry;
-        entry.Source = TDupeLines{r[i].FileId, fileList_[static_cast<std::size_t>(r[i].FileId)], r[i].LineNumber,
-                                  r[s - 1].LineNumber};
-        entry.Dest = TDupeLines{r[j].FileId, fileList_[static_cast<std::size_t>(r[j].FileId)], r[j].LineNumber,
-                                r[d - 1].LineNumber};
+        entry.Source = side(i, s - 1);
+        entry.Dest = side(j, d - 1);
         AddEntry(std::move(entry));
     }
 }

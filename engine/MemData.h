@@ -7,19 +7,22 @@
 
 namespace tw {
 
+// Twelve bytes: a large tree stores millions of these, so the two flags share the words
+// of the file id and the line number, whose sign bits are never used.
 struct TMemRecord {
-    TMemRecord() = default;
+    TMemRecord() : FileId(0), Boundary(0), LineNumber(0), Matched(0) {}
     TMemRecord(std::int32_t fileId, std::int32_t lineNumber, std::uint32_t checkSum, bool boundary = false)
-        : FileId(fileId), LineNumber(lineNumber), CheckSum(checkSum), Boundary(boundary) {}
+        : FileId(fileId), Boundary(boundary), LineNumber(lineNumber), Matched(0), CheckSum(checkSum) {}
 
-    std::int32_t FileId = 0;      // position of the file in the run's file list
-    std::int32_t LineNumber = 0;  // 1-based line number in its file
-    std::uint32_t CheckSum = 0;   // TextCheckSum of the line
-    bool Matched = false;         // part of a run on the source side
+    std::uint32_t FileId : 31;    // position of the file in the run's file list
     // A suppressed region lies between the record before and this one: no run goes on
     // from there into this record, as if a new file began.
-    bool Boundary = false;
+    std::uint32_t Boundary : 1;
+    std::uint32_t LineNumber : 31; // 1-based line number in its file
+    std::uint32_t Matched : 1;    // part of a run on the source side
+    std::uint32_t CheckSum = 0;   // TextCheckSum of the line
 };
+static_assert(sizeof(TMemRecord) == 12);
 
 struct TMemIndexRecord {
     std::uint32_t Checksum = 0;

@@ -39,6 +39,9 @@ const char* FormatName(OutputFormat format)
     case OutputFormat::Csv: return "csv";
     case OutputFormat::Json: return "json";
     case OutputFormat::Xls: return "xls";
+    case OutputFormat::Sarif: return "sarif";
+    case OutputFormat::CodeClimate: return "codeclimate";
+    case OutputFormat::Cpd: return "cpd";
     }
     std::abort();
 }
@@ -55,6 +58,16 @@ std::vector<std::string> Canonical(const CliOptions& o)
     args.push_back("--start-line=" + o.startLine);
     if (!o.indexed)
         args.push_back("--no-index");
+    std::string extensions;
+    for (const std::string& e : o.extensions)
+        extensions += (extensions.empty() ? "" : ",") + e;
+    args.push_back("--extensions=" + extensions);
+    if (o.wholeFile)
+        args.push_back("--whole-file");
+    for (const std::string& pattern : o.excludes)
+        args.push_back("--exclude=" + pattern);
+    if (!o.baseline.empty())
+        args.push_back("--baseline=" + o.baseline);
     args.push_back("-f");
     args.push_back(FormatName(o.format));
     if (!o.output.empty())
@@ -77,7 +90,9 @@ std::vector<std::string> Canonical(const CliOptions& o)
 bool Same(const CliOptions& a, const CliOptions& b)
 {
     return a.path == b.path && a.recurse == b.recurse && a.fileList == b.fileList && a.minLines == b.minLines
-        && a.startLine == b.startLine && a.indexed == b.indexed && a.format == b.format && a.output == b.output
+        && a.startLine == b.startLine && a.indexed == b.indexed && a.extensions == b.extensions
+        && a.wholeFile == b.wholeFile && a.excludes == b.excludes && a.baseline == b.baseline
+        && a.format == b.format && a.output == b.output
         && a.failOnDuplicates == b.failOnDuplicates && a.quiet == b.quiet && a.help == b.help && a.version == b.version;
 }
 

@@ -32,7 +32,7 @@ std::vector<Stored> Read(const std::string& text, bool wholeFile = false)
     ReadSourceLines(file, 0, TReadStart{"IMPLEMENTATION", wholeFile}, buffer, records);
     std::vector<Stored> stored;
     for (const TMemRecord& r : records) {
-        stored.push_back({r.LineNumber, r.Boundary});
+        stored.push_back({static_cast<int>(r.LineNumber), r.Boundary != 0});
     }
     return stored;
 }
