@@ -1,6 +1,6 @@
 #include "app/EditorCommand.h"
 
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include "texts/PrjConst.h"
 

@@ -1,6 +1,6 @@
 #include "app/ErrorDisplay.h"
 
-#include "app/MessageBoxes.h"
+#include "settings/MessageBoxes.h"
 
 #include "texts/FormTexts.h"
 

@@ -3,11 +3,11 @@
 #include "app/EditorCommand.h"
 #include "app/ErrorDisplay.h"
 #include "app/Language.h"
-#include "app/MessageBoxes.h"
+#include "settings/MessageBoxes.h"
 #include "app/OptionsDialog.h"
 #include "app/PathBox.h"
 #include "app/PathCombo.h"
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "app/StatusLabel.h"
 #include "app/SourceOptions.h"
 

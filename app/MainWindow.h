@@ -2,7 +2,7 @@
 // The main window: the path bar with Start, the result grid with the preview pane, and
 // the status bar with the progress of a run.
 
-#include "app/LayoutClass.h"
+#include "settings/LayoutClass.h"
 #include "app/Settings.h"
 
 #include "Dupelist.h"

@@ -1,6 +1,6 @@
 #include "app/OptionsDialog.h"
 
-#include "app/MessageBoxes.h"
+#include "settings/MessageBoxes.h"
 #include "app/SourceOptions.h"
 
 #include "texts/FormTexts.h"

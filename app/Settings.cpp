@@ -1,7 +1,7 @@
 #include "app/Settings.h"
 
-#include "app/IniFile.h"
-#include "app/SettingsFile.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
 #include <algorithm>
 

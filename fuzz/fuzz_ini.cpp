@@ -8,7 +8,7 @@
 // written reads back as the documented reading rules make of it, every line that was
 // there (comments, keys of others, blank or odd lines, line ends) is still there in
 // the same order, and writing the same values again changes nothing.
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 #include "FuzzCheck.h"
 
 #include <QDir>

@@ -107,7 +107,7 @@ inline constexpr const char* EditHeader = "%s (%d-%d)";
 inline constexpr const char* ExportFilter = "Excel Files|*.xls";
 inline constexpr const char* ExportDefaultExt = "xls";
 inline constexpr const char* ExportDefaultName = "Twinwatch";
-// Message box titles (see app/MessageBoxes.h).
+// Message box titles (see settings/MessageBoxes.h).
 inline constexpr const char* WarningTitle = "Warning";
 inline constexpr const char* ConfirmTitle = "Confirm";
 inline constexpr const char* LocalizerErrorTitle = "Localizer Error";

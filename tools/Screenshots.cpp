@@ -2,7 +2,7 @@
 // window. Run it on a real display or under Xvfb: tools/screenshots.sh.
 #include "app/MainWindow.h"
 #include "app/PathBox.h"
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "app/TwinwatchApplication.h"
 #include "views/Edit.h"
 #include "views/ResultGrid.h"

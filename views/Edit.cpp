@@ -1,6 +1,6 @@
 #include "views/Edit.h"
 
-#include "app/LayoutClass.h"
+#include "settings/LayoutClass.h"
 #include "texts/FormTexts.h"
 #include "texts/PrjConst.h"
 #include "views/EditorStyle.h"

@@ -3,7 +3,7 @@
 #include "BlockGroups.h"
 #include "Dupelist.h"
 #include "Dupetree.h"
-#include "app/LayoutClass.h"
+#include "settings/LayoutClass.h"
 #include "texts/FormTexts.h"
 #include "views/ColumnFilterPopup.h"
 #include "views/ColumnFitter.h"

@@ -3,9 +3,9 @@
 #include "TestFiles.h"
 
 #include <optional>
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 #include "app/Settings.h"
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

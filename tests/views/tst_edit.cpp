@@ -3,7 +3,7 @@
 
 #include "ViewsTestFiles.h"
 #include "TextFile.h"
-#include "app/LayoutClass.h"
+#include "settings/LayoutClass.h"
 #include "texts/Localizer.h"
 #include "views/Edit.h"
 #include "views/EditorStyle.h"

@@ -6,7 +6,7 @@
 #include "CheckSum.h"
 #include "Dupelist.h"
 #include "TextFile.h"
-#include "app/LayoutClass.h"
+#include "settings/LayoutClass.h"
 #include "texts/Localizer.h"
 #include "views/ColumnFilterPopup.h"
 #include "views/DupeTreeView.h"

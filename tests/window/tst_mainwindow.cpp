@@ -4,7 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/PathBox.h"
 #include "app/PathCombo.h"
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "app/StatusLabel.h"
 #include "app/TwinwatchApplication.h"
 #include "views/Edit.h"

@@ -1,6 +1,6 @@
 #include "views/export/ExportGrid.h"
 
-#include "app/MessageBoxes.h"
+#include "settings/MessageBoxes.h"
 #include "texts/FormTexts.h"
 #include "texts/PrjConst.h"
 #include "views/export/GridRows.h"

@@ -4,8 +4,8 @@
 
 #include "TestFiles.h"
 
-#include "app/IniFile.h"
-#include "app/SettingsFile.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

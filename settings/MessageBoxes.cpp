@@ -1,4 +1,4 @@
-#include "app/MessageBoxes.h"
+#include "settings/MessageBoxes.h"
 
 #include "texts/FormTexts.h"
 

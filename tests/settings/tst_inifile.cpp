@@ -1,7 +1,7 @@
 // The ini layer: lookup rules, integer forms, byte-exact writing, write errors.
 
 #include "TestFiles.h"
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

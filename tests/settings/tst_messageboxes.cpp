@@ -1,7 +1,7 @@
 // The program's message boxes: what the real dialogs look like, and replacing them.
 
 #include "FakeMessageBoxes.h"
-#include "app/MessageBoxes.h"
+#include "settings/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -9,7 +9,7 @@
 //   QCOMPARE(boxes.Calls.size(), 1);
 //   QCOMPARE(boxes.Calls[0].Title, "Warning");
 
-#include "app/MessageBoxes.h"
+#include "settings/MessageBoxes.h"
 
 #include <QList>
 #include <QString>

@@ -3,9 +3,9 @@
 #include "TestFiles.h"
 
 #include <optional>
-#include "app/IniFile.h"
-#include "app/LayoutClass.h"
-#include "app/SettingsFile.h"
+#include "settings/IniFile.h"
+#include "settings/LayoutClass.h"
+#include "settings/SettingsFile.h"
 
 #include <QApplication>
 #include <QScreen>

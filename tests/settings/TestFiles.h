@@ -20,7 +20,7 @@ inline QByteArray ReadBytes(const QString& fileName)
     return file.readAll();
 }
 
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QTemporaryDir>
 
