@@ -14,14 +14,24 @@ QStringList ArgumentsAsGiven(int argc, char** argv)
     return arguments;
 }
 
+QStringList WindowArguments(const QStringList& given, const QStringList& remaining)
+{
+    QStringList arguments = remaining;
+    const bool english = TLocalizer::WantsEnglish(given);
+    if (arguments.isEmpty() || english == TLocalizer::WantsEnglish(arguments))
+        return arguments;
+    arguments.insert(1, english ? QStringLiteral("/EN") : QStringLiteral("--"));
+    return arguments;
+}
+
 TProgram::TProgram(int& argc, char** argv)
-    : m_arguments(ArgumentsAsGiven(argc, argv)), m_application(argc, argv)
+    : m_given(ArgumentsAsGiven(argc, argv)), m_application(argc, argv)
 {
     TTwinwatchApplication::setApplicationName(QStringLiteral("twinwatch"));
     TTwinwatchApplication::setDesktopFileName(QStringLiteral("twinwatch"));
     TTwinwatchApplication::setWindowIcon(TTwinwatchApplication::ProgramIcon());
     Localizer().Initialise();
-    m_window = std::make_unique<TfrmAnalyse>(m_arguments);
+    m_window = std::make_unique<TfrmAnalyse>(WindowArguments(m_given, TTwinwatchApplication::arguments()));
 }
 
 TProgram::~TProgram() = default;

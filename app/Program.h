@@ -24,11 +24,18 @@ public:
 
 private:
     // Taken before the application object exists: Qt removes its own options (such as
-    // -reverse) from the command line, and "/EN" must still be the first argument.
-    QStringList m_arguments;
+    // -reverse) from the command line, and "/EN" must be the first argument as given.
+    QStringList m_given;
     TTwinwatchApplication m_application;
     std::unique_ptr<TfrmAnalyse> m_window;
 };
 
 // The command line exactly as given, program name first.
 QStringList ArgumentsAsGiven(int argc, char** argv);
+
+// What the main window is given: the arguments Qt left (`remaining`, its own options
+// such as -reverse taken out), with the language the command line as `given` asks for.
+// Only a first argument with "/EN" asks for English, and it is the first as given that
+// counts: for "twinwatch -reverse /EN" Qt leaves "/EN" first, which then stands behind
+// "--" as the path it is; where Qt took the first argument, it stands in as "/EN".
+QStringList WindowArguments(const QStringList& given, const QStringList& remaining);

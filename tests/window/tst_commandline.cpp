@@ -3,6 +3,7 @@
 // first argument as given is "-reverse", although Qt removes it before the window
 // could look at what is left.
 #include "app/MainWindow.h"
+#include "app/PathBox.h"
 #include "app/Program.h"
 
 #include "TestFiles.h"
@@ -26,6 +27,33 @@ private slots:
         // ... but the user gave it second.
         QCOMPARE(m_program.Window().RecurseBox()->text(), QStringLiteral("Unterverzeichnisse"));
         QCOMPARE(m_program.Window().FileListBox()->text(), QStringLiteral("Dateiliste"));
+        // What stands after Qt's option is the path; Qt's option is none.
+        QCOMPARE(m_program.Window().PathBox()->Text(), QStringLiteral("/EN"));
+    }
+
+    void windowArguments_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<QStringList>("window");
+        QTest::newRow("nothing") << QStringList{"tw"} << QStringList{"tw"} << QStringList{"tw"};
+        QTest::newRow("English and a path") << QStringList{"tw", "/EN", "src"} << QStringList{"tw", "/EN", "src"}
+                                            << QStringList{"tw", "/EN", "src"};
+        QTest::newRow("Qt's option after English") << QStringList{"tw", "/EN", "-reverse", "src"}
+                                                   << QStringList{"tw", "/EN", "src"} << QStringList{"tw", "/EN", "src"};
+        QTest::newRow("Qt's option before English") << QStringList{"tw", "-reverse", "/EN"} << QStringList{"tw", "/EN"}
+                                                    << QStringList{"tw", "--", "/EN"};
+        QTest::newRow("Qt took the English argument") << QStringList{"tw", "-stylesheet=/EN.qss", "src"}
+                                                      << QStringList{"tw", "src"} << QStringList{"tw", "/EN", "src"};
+        QTest::newRow("Qt's option before a path") << QStringList{"tw", "-reverse", "src"} << QStringList{"tw", "src"}
+                                                   << QStringList{"tw", "src"};
+    }
+    void windowArguments()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, remaining);
+        QFETCH(QStringList, window);
+        QCOMPARE(WindowArguments(given, remaining), window);
     }
 
 private:
