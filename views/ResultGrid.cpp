@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QMenu>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
@@ -99,7 +100,6 @@ TResultGrid::TResultGrid(QWidget* parent)
         return TDupeHierarchyModel::IsDetail(m_hierarchyProxy->mapToSource(index));
     });
     SetDesignWidths(m_masterView);
-    m_masterView->header()->resizeSection(colCheckSum, DesignColumnWidths[colCheckSum] + m_masterView->indentation());
     new TColumnFitter(m_masterView, FixedColumns);
 
     m_listPage = NewPage(QStringLiteral("cgDupeLevelListe"), m_listView);
@@ -218,6 +218,22 @@ void TResultGrid::Retranslate()
     m_meOpenInEditorSub->setText(FormTexts::meOpenInEditorSub());
     m_listModel->RetranslateHeaders();
     m_hierarchyModel->RetranslateHeaders();
+    FitFixedColumnsToCaptions();
+}
+
+void TResultGrid::FitFixedColumnsToCaptions()
+{
+    // The fixed columns do not grow with the window: each is as wide as its design
+    // width, or its caption in the current language ("Occurences") where that is wider.
+    for (TDupeTreeView* view : {m_listView, m_masterView}) {
+        QHeaderView* header = view->header();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column : FixedColumns) {
+            const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+            const int design = DesignColumnWidths[column] + (view == m_masterView && column == colCheckSum ? view->indentation() : 0);
+            header->resizeSection(column, std::max(design, header->fontMetrics().horizontalAdvance(caption) + 2 * margin));
+        }
+    }
 }
 
 void TResultGrid::changeEvent(QEvent* event)

@@ -137,6 +137,7 @@ protected:
 private:
     void BuildMenus();
     void Retranslate();
+    void FitFixedColumnsToCaptions();
     void ShowMenu(TDupeTreeView* view, const QPoint& viewportPos);
     void FocusedRowChanged(const QTreeView* view, const QModelIndex& current);
     void Compare(const QTreeView* view, const QModelIndex& index);

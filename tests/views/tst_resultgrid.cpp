@@ -897,6 +897,9 @@ private slots:
         QCOMPARE(Grid().Levels()->tabText(1), QStringLiteral("Hierarchy"));
         QCOMPARE(List()->model()->headerData(colQuelle, Qt::Horizontal).toString(), QStringLiteral("Source"));
         QCOMPARE(Master()->model()->headerData(colAnzahl, Qt::Horizontal).toString(), QStringLiteral("Occurences"));
+        // "Occurences" is wider than the design width of "Anzahl": its column keeps the caption whole.
+        for (QTreeView* view : {List(), Master()})
+            QVERIFY(view->header()->sectionSize(colAnzahl) > view->header()->fontMetrics().horizontalAdvance(QStringLiteral("Occurences")));
         QCOMPARE(Grid().findChild<QAction*>("meShowDupes")->text(), QStringLiteral("Show Duplicates"));
         QCOMPARE(Grid().findChild<QAction*>("meShowList")->text(), QStringLiteral("Show List"));
         QCOMPARE(List()->model()->headerData(colCheckSum, Qt::Horizontal).toString(), QStringLiteral("#"));
