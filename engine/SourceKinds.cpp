@@ -29,13 +29,14 @@ std::vector<std::string> ParseExtensionList(std::string_view text)
         std::string_view item = Trimmed(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
         // "*.pas" and ".pas" say the same as "pas".
         if (item.starts_with("*."))
-            item.remove_prefix(2);
+            item = Trimmed(item.substr(2));
         else if (item.starts_with("."))
-            item.remove_prefix(1);
+            item = Trimmed(item.substr(1));
         if (item.empty())
             throw std::invalid_argument("the list of file extensions \"" + std::string(text)
                                         + "\" holds an empty item");
-        if (item.find_first_of("/\\*?") != std::string_view::npos)
+        // A second dot in front ("..pas") is a slip, not an ending anyone's files have.
+        if (item.find_first_of("/\\*?") != std::string_view::npos || item.starts_with("."))
             throw std::invalid_argument("\"" + std::string(item)
                                         + "\" is no file extension (give endings such as pas,pp,inc)");
         extensions.emplace_back(item);

@@ -13,6 +13,8 @@ TEST(SourceKinds, ExtensionLists)
     EXPECT_EQ(ParseExtensionList("pas,pp,inc,lpr,dpr,dpk"), (List{"pas", "pp", "inc", "lpr", "dpr", "dpk"}));
     EXPECT_EQ(ParseExtensionList(" PAS , .pp,*.Inc\t"), (List{"PAS", "pp", "Inc"}));
     EXPECT_EQ(ParseExtensionList("pas.bak"), List{"pas.bak"});
+    // What comes out reads back as itself, so a list can be stored and read again.
+    EXPECT_EQ(ParseExtensionList("*. pas ,. pp"), (List{"pas", "pp"}));
 
     const struct {
         const char* text;
@@ -23,6 +25,8 @@ TEST(SourceKinds, ExtensionLists)
         {"pas,", "holds an empty item"},
         {"pas,,pp", "holds an empty item"},
         {".", "holds an empty item"},
+        {"..", "\".\" is no file extension"},
+        {"pas,..pp", "\".pp\" is no file extension"},
         {"src/pas", "\"src/pas\" is no file extension"},
         {"p*s", "\"p*s\" is no file extension"},
         {"pa?", "\"pa?\" is no file extension"},
