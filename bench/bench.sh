@@ -5,6 +5,7 @@
 # a run over every kind of Pascal source of both trees read as whole files.
 # With the desktop program built, it also measures filling the result grid (offscreen).
 # Usage: bash bench/bench.sh [runs]   (default 3 runs each; the best is reported)
+# With npm on the machine it also runs the peer jscpd 5.3.2 once on the same trees.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-3}"
@@ -72,6 +73,7 @@ PY
 echo "plain read (cat)                   wall ${plain%% *} s"
 plain_for=$plain
 report "both trees, -r (list of 2 folders)" -r -l "$work/trees.lst"
+ours=$(best_of "$cli" -q -f json -r -l "$work/trees.lst")
 report "list file of the same files"        -l "$work/files.lst"
 # Against a plain read of its own, larger set of files.
 xargs -d '\n' cat < "$work/all-kinds.lst" > /dev/null
@@ -82,4 +84,20 @@ report "all kinds, whole files, -r"          -r -l "$work/trees.lst" --extension
 if [ -x build-bench/bench/twinwatch-fill-bench ]; then
   echo
   QT_QPA_PLATFORM=offscreen build-bench/bench/twinwatch-fill-bench "$work/files.lst"
+fi
+
+# A peer on the same trees, where npm is there: jscpd 5.3.2 with the settings its users
+# give for Pascal. It takes about a minute and several GB, so it runs once.
+if command -v npm >/dev/null; then
+  peer=bench/out/jscpd
+  [ -x "$peer/node_modules/.bin/jscpd" ] || npm i -E --prefix "$peer" --no-audit --no-fund --silent jscpd@5.3.2 >/dev/null
+  /usr/bin/time -o "$work/time.txt" -f "%e %M" "$peer/node_modules/.bin/jscpd" -f pascal -l 4 -k 10 -z 100mb \
+    -r json -o "$work/jscpd" "${trees[@]}" >/dev/null 2>&1 || true
+  read -r peer_wall peer_rss < <(tail -1 "$work/time.txt")
+  clones=$(/usr/bin/python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['statistics']['total']['clones'])" \
+    "$work/jscpd/jscpd-report.json")
+  echo
+  awk -v w="$peer_wall" -v r="$peer_rss" -v o="${ours%% *}" -v c="$clones" 'BEGIN {
+    printf "jscpd 5.3.2, both trees (one run)  wall %5.2f s  peak %6.1f MB  clones %d  (%.0fx the -r search above, %.2f s)\n",
+      w, r / 1024, c, w / o, o }'
 fi
