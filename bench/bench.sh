@@ -10,46 +10,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-3}"
 
-need=()
-for p in fpc-source lazarus-src-2.2 time; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
-bash scripts/setup.sh
-
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINWATCH_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" >/dev/null
-cli=build-bench/cli/twinwatch-cli
-
 trees=(/usr/share/fpcsrc /usr/lib/lazarus)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source bench/common.sh
 printf '%s\n' "${trees[@]}" > "$work/trees.lst"
 find "${trees[@]}" -type f -iname '*.pas' | LC_ALL=C sort > "$work/files.lst"
 kinds=pas,pp,inc,lpr,dpr,dpk
 find "${trees[@]}" -type f \( -iname '*.pas' -o -iname '*.pp' -o -iname '*.inc' -o -iname '*.lpr' -o -iname '*.dpr' \
   -o -iname '*.dpk' \) | LC_ALL=C sort > "$work/all-kinds.lst"
 
-echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
-echo "Date:    $(date -u +%Y-%m-%d)"
+print_machine
 corpus() { echo "$(wc -l < "$1") files, $(xargs -d '\n' cat < "$1" | wc -l) lines, $(xargs -d '\n' cat < "$1" | wc -c) bytes"; }
 echo "Corpus:  $(corpus "$work/files.lst")"
 echo "All kinds ($kinds): $(corpus "$work/all-kinds.lst")"
 echo
-
-best_of() { # command... ; prints "seconds maxrss_kb" of the fastest run
-  local best="" line
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -o "$work/time.txt" -f "%e %M" "$@" >/dev/null 2>/dev/null
-    line=$(tail -1 "$work/time.txt")
-    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN{exit !(a<b)}'; then best="$line"; fi
-  done
-  echo "$best"
-}
 
 # Plain read of the same files, page cache warm as for the runs below.
 xargs -d '\n' cat < "$work/files.lst" > /dev/null
@@ -59,6 +34,7 @@ report() { # label, args...
   local label="$1"; shift
   "$cli" -q -f json "$@" > "$work/out.json"
   local measured; measured=$(best_of "$cli" -q -f json "$@")
+  last_wall="${measured%% *}"
   /usr/bin/python3 - "$label" "$measured" "${plain_for%% *}" "$work/out.json" <<'PY'
 import json, sys
 label, measured, plain, out = sys.argv[1], sys.argv[2].split(), float(sys.argv[3]), sys.argv[4]
@@ -73,7 +49,7 @@ PY
 echo "plain read (cat)                   wall ${plain%% *} s"
 plain_for=$plain
 report "both trees, -r (list of 2 folders)" -r -l "$work/trees.lst"
-ours=$(best_of "$cli" -q -f json -r -l "$work/trees.lst")
+ours="$last_wall"
 report "list file of the same files"        -l "$work/files.lst"
 # Against a plain read of its own, larger set of files.
 xargs -d '\n' cat < "$work/all-kinds.lst" > /dev/null

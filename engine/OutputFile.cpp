@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 
+#include "FileHandle.h"
 #include "TextFile.h"
 
 #include <atomic>
@@ -65,34 +66,11 @@ void WriteAll(int fd, std::string_view content, const std::string& fileName)
     }
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now, so that a failure of the last write-back is seen.
-    int Close()
-    {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
 // Opens Path and writes Content into it as it is: for devices, FIFOs and files that must
 // keep their identity.
 void WriteDirectly(const std::string& path, std::string_view content, const std::string& fileName, bool truncate)
 {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : 0)));
+    FileHandle file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : 0)));
     if (file.get() < 0)
         FailErrno(fileName, errno);
     WriteAll(file.get(), content, fileName);
@@ -231,7 +209,7 @@ void WriteOutputFile(const std::string& fileName, std::string_view content)
 
     std::string tempPath;
     TempFileGuard guard;
-    Descriptor temp(guard.Create(folder, tempPath));
+    FileHandle temp(guard.Create(folder, tempPath));
     if (temp.get() < 0) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM)) {

@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "FileHandle.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -15,22 +17,6 @@ namespace {
 {
     throw TFileError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
 }
-
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 } // namespace
 

@@ -7,41 +7,21 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs="${1:-3}"
 
-need=()
-for p in fpc-source lazarus-src-2.2 time; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
-bash scripts/setup.sh
-
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINWATCH_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" >/dev/null
-cli=build-bench/cli/twinwatch-cli
-
 work="${TWINWATCH_SCALE_DIR:-$(mktemp -d)}"
 [ -n "${TWINWATCH_SCALE_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
+source bench/common.sh
 if [ ! -f "$work/copies-8.lst" ]; then
   find /usr/share/fpcsrc /usr/lib/lazarus -type f -iname '*.pas' | LC_ALL=C sort > "$work/files.lst"
   /usr/bin/python3 bench/scale/make_tree.py "$work/files.lst" "$work" 8
 fi
 
-echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
-echo "Date:    $(date -u +%Y-%m-%d)"
+print_machine
 printf '%-5s %8s %12s %12s %9s %9s %10s %12s %10s\n' size files lines stored pairs "wall s" "peak MB" "ns/stored" "B/stored"
 for size in 1 2 4 8; do
   list="$work/copies-$size.lst"
   xargs -d '\n' cat < "$list" > /dev/null # warm the page cache
   "$cli" -q -f json -l "$list" > "$work/out.json"
-  best=""
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -o "$work/time.txt" -f "%e %M" "$cli" -q -f json -l "$list" >/dev/null 2>/dev/null
-    line=$(tail -1 "$work/time.txt")
-    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN{exit !(a<b)}'; then best="$line"; fi
-  done
+  best=$(best_of "$cli" -q -f json -l "$list")
   /usr/bin/python3 - "$size" "$best" "$work/out.json" <<'PY'
 import json, sys
 size, (wall, rss), out = sys.argv[1], sys.argv[2].split(), sys.argv[3]

@@ -1,6 +1,7 @@
 // twinwatch-cli among FIFOs, devices, links, read-only reports and names that are not
 // UTF-8: it never hangs, never replaces what it should write into, never garbles a name.
 #include "CliRunner.h"
+#include "../engine/FileChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,6 @@ using namespace tw::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-mode_t ModeOf(const fs::path& file)
-{
-    struct stat info {};
-    EXPECT_EQ(::lstat(file.c_str(), &info), 0) << file;
-    return info.st_mode;
-}
-
-class Umask {
-public:
-    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
-    ~Umask() { ::umask(old_); }
-
-private:
-    mode_t old_;
-};
 
 const char* const kFormats[] = {"text", "csv", "json", "xls"};
 

@@ -1,6 +1,7 @@
 // Runs the real twinwatch-cli with its output caught in files.
 #pragma once
 
+#include "../engine/FileChecks.h"
 #include "../engine/TempDir.h"
 
 #include <cstdlib>
@@ -29,14 +30,6 @@ inline std::string Quote(const std::string& arg)
     }
     q.push_back('\'');
     return q;
-}
-
-inline std::string ReadAll(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Runs the program in Folder (the test's own folder when empty).

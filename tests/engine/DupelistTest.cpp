@@ -1,4 +1,5 @@
 #include "Dupelist.h"
+#include "DupelistFixtures.h"
 #include "TempDir.h"
 #include "TextFile.h"
 
@@ -8,7 +9,7 @@
 #include <tuple>
 
 using namespace tw;
-using tw::test::TempDir;
+using namespace tw::test;
 
 namespace {
 
@@ -24,43 +25,6 @@ std::vector<Pair> Pairs(const TDupeList& list)
                          {e.Dest.FileName, e.Dest.FirstLine, e.Dest.LastLine}});
     }
     return pairs;
-}
-
-// "implementation" followed by the given code lines.
-std::string Unit(const std::vector<std::string>& lines)
-{
-    std::string text = "unit u;\ninterface\nimplementation\n";
-    for (const auto& l : lines)
-        text += l + "\n";
-    return text;
-}
-
-std::vector<std::string> CodeLines(int count, const std::string& stem = "x")
-{
-    std::vector<std::string> lines;
-    for (int k = 1; k <= count; ++k)
-        lines.push_back("  " + stem + std::to_string(k) + " := " + std::to_string(k) + ";");
-    return lines;
-}
-
-TDupeList MakeList(const std::string& path)
-{
-    TDupeList list;
-    list.Path = path;
-    list.StartLine = "IMPLEMENTATION";
-    list.Indexed = true;
-    return list;
-}
-
-std::vector<std::string> ListedFiles(TDupeList& list)
-{
-    std::vector<std::string> files;
-    list.OnFileProgress = [&](TDupeList* sender, TDupeProgressKind kind, std::int32_t) {
-        if (kind == TDupeProgressKind::dpStep)
-            files.push_back(sender->CurrentFile());
-    };
-    list.Execute();
-    return files;
 }
 
 } // namespace

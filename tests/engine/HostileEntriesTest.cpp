@@ -1,6 +1,7 @@
 // What a real file system holds besides source files: FIFOs, devices, links to them,
 // list files written on Windows. None of it may block the search or exhaust memory.
 #include "Dupelist.h"
+#include "DupelistFixtures.h"
 #include "TempDir.h"
 #include "TextFile.h"
 
@@ -10,39 +11,10 @@
 #include <sys/sysmacros.h>
 
 using namespace tw;
-using tw::test::TempDir;
+using namespace tw::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Unit(const std::string& stem)
-{
-    std::string text = "implementation\n";
-    for (int k = 1; k <= 5; ++k)
-        text += "  " + stem + std::to_string(k) + " := " + std::to_string(k) + ";\n";
-    return text;
-}
-
-TDupeList MakeList(const std::string& path)
-{
-    TDupeList list;
-    list.Path = path;
-    list.StartLine = "IMPLEMENTATION";
-    list.Indexed = true;
-    list.MinLines = 3;
-    return list;
-}
-
-std::vector<std::string> ReadFiles(TDupeList& list)
-{
-    std::vector<std::string> files;
-    list.OnFileProgress = [&](TDupeList* sender, TDupeProgressKind kind, std::int32_t) {
-        if (kind == TDupeProgressKind::dpStep)
-            files.push_back(sender->CurrentFile());
-    };
-    list.Execute();
-    return files;
-}
 
 // A FIFO and a never-ending character device (like /dev/zero), both named as sources,
 // plus a link to the device. Skips where device nodes cannot be made.
@@ -51,8 +23,8 @@ struct HostileFolder {
     std::string fifo, zero;
     HostileFolder()
     {
-        dir.Write("a.pas", Unit("x"));
-        dir.Write("b.pas", Unit("x"));
+        dir.Write("a.pas", Unit(CodeLines(5)));
+        dir.Write("b.pas", Unit(CodeLines(5)));
         fifo = dir.str() + "/pipe.pas";
         zero = dir.str() + "/zero.pas";
         if (::mkfifo(fifo.c_str(), 0600) != 0)
@@ -74,7 +46,7 @@ TEST(HostileEntries, FolderWalkTakesRegularFilesOnly)
     fs::create_symlink(h.dir.path() / "a.pas", h.dir.path() / "c-link.pas");
     TDupeList list = MakeList(h.dir.str());
     const auto root = h.dir.str() + "/";
-    EXPECT_EQ(ReadFiles(list), (std::vector<std::string>{root + "a.pas", root + "b.pas", root + "c-link.pas"}));
+    EXPECT_EQ(ListedFiles(list), (std::vector<std::string>{root + "a.pas", root + "b.pas", root + "c-link.pas"}));
     EXPECT_EQ(list.Count(), 2);
 }
 
@@ -114,14 +86,14 @@ TEST(HostileEntries, ReaderRefusesWhatIsNoRegularFile)
 TEST(HostileEntries, ListFileWithByteOrderMarkAndLinesNamingNothing)
 {
     TempDir dir;
-    const auto a = dir.Write("a.pas", Unit("x"));
-    const auto b = dir.Write("b.pas", Unit("x"));
+    const auto a = dir.Write("a.pas", Unit(CodeLines(5)));
+    const auto b = dir.Write("b.pas", Unit(CodeLines(5)));
     const auto listFile = dir.Write("list.txt", "\xEF\xBB\xBF" + a + "\r\n" + dir.str() + "/typo\r\n\r\n" + b + "\r\n");
     TDupeList list = MakeList(listFile);
     list.UseFileList = true;
     std::vector<std::string> warnings;
     list.OnWarning = [&](const std::string& message) { warnings.push_back(message); };
-    EXPECT_EQ(ReadFiles(list), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(ListedFiles(list), (std::vector<std::string>{a, b}));
     EXPECT_EQ(list.Count(), 1);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], listFile + ":2: \"" + dir.str() + "/typo\" names no file or folder");

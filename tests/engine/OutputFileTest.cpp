@@ -1,6 +1,7 @@
 // Writing outputs over whatever stands at the name: links, devices, FIFOs, read-only and
 // hard-linked files, in folders that may or may not be writable.
 #include "OutputFile.h"
+#include "FileChecks.h"
 #include "TempDir.h"
 #include "TextFile.h"
 
@@ -17,25 +18,10 @@
 #include <unistd.h>
 
 using namespace tw;
-using tw::test::TempDir;
+using namespace tw::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-mode_t ModeOf(const fs::path& file)
-{
-    struct stat info {};
-    EXPECT_EQ(::lstat(file.c_str(), &info), 0) << file;
-    return info.st_mode;
-}
 
 // Names in Folder other than the expected ones: a temporary file left behind.
 std::vector<std::string> Leftovers(const fs::path& folder, const std::vector<std::string>& expected)
@@ -48,15 +34,6 @@ std::vector<std::string> Leftovers(const fs::path& folder, const std::vector<std
     }
     return extra;
 }
-
-class Umask {
-public:
-    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
-    ~Umask() { ::umask(old_); }
-
-private:
-    mode_t old_;
-};
 
 } // namespace
 

@@ -12,20 +12,13 @@
 #include "TextFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <random>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tw {
 namespace {
