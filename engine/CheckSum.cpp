@@ -53,6 +53,20 @@ constexpr std::array<unsigned char, 256> MakeLowerTable()
     return t;
 }
 
+constexpr std::array<std::uint16_t, 256> MakeNormalByteTable()
+{
+    const std::array<unsigned char, 256> upper = MakeUpperTable();
+    std::array<std::uint16_t, 256> t{};
+    for (unsigned c = 0; c < 256; ++c) {
+        t[c] = upper[c];
+        if (c > 32)
+            t[c] |= NormalByteKept;
+        if (c == '\n' || c == '\r' || c == 0)
+            t[c] |= NormalByteEndsLine;
+    }
+    return t;
+}
+
 // Tables for taking eight bytes a step ("slicing by eight"); table 0 is the plain one.
 using SliceTables = std::array<std::array<std::uint32_t, 256>, 8>;
 
@@ -79,6 +93,7 @@ inline std::uint32_t Load32(const unsigned char* p)
 const std::array<std::uint32_t, 256> CRC32Table = MakeCrcTable();
 const std::array<unsigned char, 256> AnsiUpperTable = MakeUpperTable();
 const std::array<unsigned char, 256> AnsiLowerTable = MakeLowerTable();
+const std::array<std::uint16_t, 256> NormalByteTable = MakeNormalByteTable();
 
 void AnsiUpperInPlace(std::string& s)
 {

@@ -36,6 +36,42 @@ bool NormalFormEquals(std::string_view s, std::string_view normal);
 // StrCRC32 of the upper-cased NormalizeLine(S).
 std::uint32_t TextCheckSum(std::string_view s);
 
+// For every byte: its upper-case form (low eight bits), whether it is kept in the normal
+// form (bit 8: above 32) and whether it ends a line (bit 9: LF, CR, NUL).
+extern const std::array<std::uint16_t, 256> NormalByteTable;
+inline constexpr std::uint16_t NormalByteKept = 0x100;
+inline constexpr std::uint16_t NormalByteEndsLine = 0x200;
+
+// Whether a line whose upper-cased bytes above 32 are Kept has an empty normal form.
+inline bool IsEmptyNormalForm(std::string_view kept)
+{
+    return kept.empty() || (kept.size() >= 2 && kept[0] == '/' && kept[1] == '/');
+}
+
+// Calls Fn(std::string_view kept) for every line of Text as ForEachLine does, with the
+// line's upper-cased bytes above 32 written to Kept, which has room for Text.size()
+// bytes: one pass over the bytes. Text.data()[Text.size()] must be a NUL, which saves
+// testing for the end at every byte.
+template <class Fn>
+void ForEachNormalLine(std::string_view text, char* kept, Fn&& fn)
+{
+    auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = p + text.size();
+    auto* const first = reinterpret_cast<unsigned char*>(kept);
+    while (p < end && *p != 0) {
+        unsigned char* out = first;
+        for (std::uint16_t info; !((info = NormalByteTable[*p]) & NormalByteEndsLine); ++p) {
+            *out = static_cast<unsigned char>(info);
+            out += (info >> 8) & 1u;
+        }
+        fn(std::string_view(kept, static_cast<std::size_t>(out - first)));
+        if (*p == '\r')
+            ++p;
+        if (*p == '\n')
+            ++p;
+    }
+}
+
 // CRC-32 register update over a run of bytes (the register as kept before the final complement).
 std::uint32_t UpdateCRC32(std::uint32_t crc, const unsigned char* bytes, std::size_t count);
 

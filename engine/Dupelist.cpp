@@ -1,6 +1,7 @@
 #include "Dupelist.h"
 
 #include "CheckSum.h"
+#include "PartnerIndex.h"
 #include "SourceKinds.h"
 #include "SourceReader.h"
 #include "TextFile.h"
@@ -40,48 +41,6 @@ std::string WithDelimiter(std::string folder)
     return folder;
 }
 
-// A record as the fast comparison sorts it: its checksum and its position. Eight bytes,
-// so that the sort of millions of records stays within a few bytes a line.
-struct GroupItem {
-    std::uint32_t checkSum;
-    std::int32_t position;
-};
-
-// What the comparison needs of each record once the groups are known: the number of
-// other records with its checksum, and the first record (other than itself) whose
-// checksum pair with the next record of its file equals its own, or -1.
-struct PartnerInfo {
-    std::int32_t count = 0;
-    std::int32_t firstContinuing = -1;
-};
-
-// A member of one checksum group: what follows it in its file (the next record's checksum
-// + 1, or 0 when it is the last record of its file or a suppressed region follows) and
-// its position.
-struct Follower {
-    std::uint64_t follower;
-    std::int32_t position;
-};
-
-// Stable sort by checksum in three counting passes of 11 bits, small enough for the
-// buckets to stay in cache; positions stay ascending within a checksum.
-void SortByCheckSum(std::vector<GroupItem>& items)
-{
-    constexpr std::uint32_t Buckets = 1u << 11;
-    std::vector<GroupItem> scratch(items.size());
-    std::vector<std::uint32_t> counts(Buckets + 1);
-    for (int shift : {0, 11, 22}) {
-        std::fill(counts.begin(), counts.end(), 0u);
-        for (const GroupItem& item : items)
-            ++counts[((item.checkSum >> shift) & (Buckets - 1)) + 1];
-        for (std::size_t d = 1; d < counts.size(); ++d)
-            counts[d] += counts[d - 1];
-        for (const GroupItem& item : items)
-            scratch[counts[(item.checkSum >> shift) & (Buckets - 1)]++] = item;
-        items.swap(scratch);
-    }
-}
-
 } // namespace
 
 unsigned DefaultReaderThreads()
@@ -118,6 +77,8 @@ bool TDupeList::Execute()
         {
             list.fileList_ = {};
             list.dataset_ = TMemDataset();
+            list.fileStarts_ = {};
+            list.matched_ = {};
         }
     } cleanup{*this};
 
@@ -173,19 +134,32 @@ bool TDupeList::CollectFiles()
         Notify(OnFileProgress, TDupeProgressKind::dpStart, fileCount);
         filesRead_ = 0;
         TSourceReader reader(fileList_, TReadStart{StartLine, WholeFile}, ReaderThreads);
+        std::vector<std::vector<TMemRecord>> fileRecords(fileList_.size());
+        std::size_t stored = 0;
         for (std::int32_t i = 0; i < fileCount; ++i) {
             currentFile_ = fileList_[static_cast<std::size_t>(i)];
             Notify(OnFileProgress, TDupeProgressKind::dpStep, i + 1);
             TSourceReader::FileLines lines = reader.Take(i);
             // Record positions are 32-bit.
-            if (dataset_.Records().size() + lines.records.size() > static_cast<std::size_t>(MaxLineNumber))
+            stored += lines.records.size();
+            if (stored > static_cast<std::size_t>(MaxLineNumber))
                 throw TFileError("Cannot read file \"" + currentFile_ + "\": more than "
                                  + std::to_string(MaxLineNumber) + " lines to compare in one search");
-            dataset_.Records().insert(dataset_.Records().end(), lines.records.begin(), lines.records.end());
             linesRead_ += lines.lineCount;
-            linesStored_ += static_cast<std::int64_t>(lines.records.size());
+            fileRecords[static_cast<std::size_t>(i)] = std::move(lines.records);
             ++filesRead_;
         }
+        // Gathered once their number is known: the store is never grown and copied.
+        std::vector<TMemRecord>& records = dataset_.Records();
+        records.reserve(stored);
+        fileStarts_.reserve(fileList_.size() + 1);
+        for (std::vector<TMemRecord>& file : fileRecords) {
+            fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
+            records.insert(records.end(), file.begin(), file.end());
+            file = {};
+        }
+        fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
+        linesStored_ += static_cast<std::int64_t>(stored);
     }
     Notify(OnFileProgress, TDupeProgressKind::dpDone, static_cast<std::int32_t>(fileList_.size()));
     return found;
@@ -255,9 +229,10 @@ void TDupeList::CompareLiteral()
     if (Indexed)
         dataset_.SetIndexed(true);
     const std::int32_t n = dataset_.Count();
+    matched_.assign(static_cast<std::size_t>(n), false);
     Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
     for (std::int32_t i = 0; i < n; ++i) {
-        if (!dataset_.Items(i).Matched) {
+        if (!matched_[static_cast<std::size_t>(i)]) {
             for (std::int32_t j = dataset_.FindFirst(dataset_.Items(i).CheckSum); j >= 0; j = dataset_.FindNext())
                 if (j != i)
                     BuildRun(i, j);
@@ -277,83 +252,23 @@ void TDupeList::CompareLiteral()
 // the first continuing partner needs a real run.
 void TDupeList::CompareFast()
 {
-    std::vector<TMemRecord>& r = dataset_.Records();
+    const std::vector<TMemRecord>& r = dataset_.Records();
     const std::int32_t n = dataset_.Count();
-
-    auto followerOf = [&](std::int32_t p) -> std::uint64_t {
-        const bool hasNext = p + 1 < n && !r[p + 1].Boundary && r[p + 1].FileId == r[p].FileId;
-        return hasNext ? std::uint64_t{r[p + 1].CheckSum} + 1 : 0;
-    };
-    std::vector<PartnerInfo> partners;
-    {
-        std::vector<GroupItem> items(static_cast<std::size_t>(n));
-        for (std::int32_t p = 0; p < n; ++p)
-            items[p] = GroupItem{r[p].CheckSum, p};
-        SortByCheckSum(items);
-        // Made only now, in the room the sort's scratch space has just given back.
-        partners.resize(static_cast<std::size_t>(n));
-        // Checksum groups are independent: two halves, split at a group boundary, are
-        // worked on at once; each writes only the slots of its own records.
-        auto workGroups = [&](std::size_t from, std::size_t to) {
-            std::vector<Follower> members;
-            std::size_t groupStart = from;
-            while (groupStart < to) {
-                const std::uint32_t cs = items[groupStart].checkSum;
-                std::size_t groupEnd = groupStart + 1;
-                while (groupEnd < to && items[groupEnd].checkSum == cs)
-                    ++groupEnd;
-                const std::size_t size = groupEnd - groupStart;
-                if (size > 1) {
-                    members.clear();
-                    for (std::size_t k = groupStart; k < groupEnd; ++k) {
-                        const std::int32_t position = items[k].position;
-                        partners[position].count = static_cast<std::int32_t>(size - 1);
-                        if (const std::uint64_t follower = followerOf(position))
-                            members.push_back(Follower{follower, position});
-                    }
-                    // Members with the same follower, each run in ascending position.
-                    std::stable_sort(members.begin(), members.end(),
-                                     [](const Follower& a, const Follower& b) { return a.follower < b.follower; });
-                    std::size_t runStart = 0;
-                    while (runStart < members.size()) {
-                        std::size_t runEnd = runStart + 1;
-                        while (runEnd < members.size() && members[runEnd].follower == members[runStart].follower)
-                            ++runEnd;
-                        if (runEnd - runStart > 1) {
-                            const std::int32_t first = members[runStart].position;
-                            partners[first].firstContinuing = members[runStart + 1].position;
-                            for (std::size_t k = runStart + 1; k < runEnd; ++k)
-                                partners[members[k].position].firstContinuing = first;
-                        }
-                        runStart = runEnd;
-                    }
-                }
-                groupStart = groupEnd;
-            }
-        };
-        std::size_t middle = items.size() / 2;
-        while (middle > 0 && middle < items.size() && items[middle].checkSum == items[middle - 1].checkSum)
-            ++middle;
-        if (ReaderThreads > 1 && middle > 0 && middle < items.size()) {
-            std::jthread second(workGroups, middle, items.size());
-            workGroups(0, middle);
-        } else {
-            workGroups(0, items.size());
-        }
-    }
+    matched_.assign(static_cast<std::size_t>(n), false);
+    const std::vector<TPartnerInfo> partners = FindPartners(r, ReaderThreads);
 
     Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
     for (std::int32_t i = 0; i < n; ++i) {
-        const PartnerInfo& partner = partners[static_cast<std::size_t>(i)];
-        if (!r[i].Matched && partner.count > 0) {
-            const bool sourceGoesOn = i + 1 < n && !r[i + 1].Matched && r[i + 1].FileId == r[i].FileId;
-            const std::int32_t j = sourceGoesOn ? partner.firstContinuing : -1;
+        const TPartnerInfo& partner = partners[static_cast<std::size_t>(i)];
+        if (!matched_[static_cast<std::size_t>(i)] && partner.Count > 0) {
+            const bool sourceGoesOn = i + 1 < n && !matched_[static_cast<std::size_t>(i) + 1] && !r[i + 1].Boundary;
+            const std::int32_t j = sourceGoesOn ? partner.FirstContinuing : -1;
             if (j >= 0) {
                 BuildRun(i, j);
-                linesCompared_ += partner.count - 1;
+                linesCompared_ += partner.Count - 1;
             } else {
-                r[i].Matched = true;
-                linesCompared_ += partner.count;
+                matched_[static_cast<std::size_t>(i)] = true;
+                linesCompared_ += partner.Count;
             }
         }
         Notify(OnCompareProgress, TDupeProgressKind::dpStep, i);
@@ -363,24 +278,25 @@ void TDupeList::CompareFast()
 
 void TDupeList::BuildRun(std::int32_t i, std::int32_t j)
 {
-    std::vector<TMemRecord>& r = dataset_.Records();
+    const std::vector<TMemRecord>& r = dataset_.Records();
     const std::int32_t n = dataset_.Count();
     std::int32_t s = i;
     std::int32_t d = j;
     std::int32_t length = 0;
+    // A boundary is where a file begins or a suppressed region lay between: a run ends there.
     do {
-        r[s].Matched = true;
+        matched_[static_cast<std::size_t>(s)] = true;
         ++s;
         ++d;
         ++length;
         ++linesCompared_;
-    } while (d < n && s < n && !r[s].Matched && r[s].FileId == r[i].FileId && r[d].FileId == r[j].FileId
-             && !r[s].Boundary && !r[d].Boundary && r[s].CheckSum == r[d].CheckSum);
+    } while (d < n && s < n && !matched_[static_cast<std::size_t>(s)] && !r[s].Boundary && !r[d].Boundary
+             && r[s].CheckSum == r[d].CheckSum);
     if (length > MinLines) {
         auto side = [&](std::int32_t first, std::int32_t last) {
-            const TMemRecord& record = r[static_cast<std::size_t>(first)];
-            return TDupeLines{static_cast<std::int32_t>(record.FileId), fileList_[record.FileId],
-                              static_cast<std::int32_t>(record.LineNumber),
+            const std::int32_t fileId = FileOf(first);
+            return TDupeLines{fileId, fileList_[static_cast<std::size_t>(fileId)],
+                              static_cast<std::int32_t>(r[static_cast<std::size_t>(first)].LineNumber),
                               static_cast<std::int32_t>(r[static_cast<std::size_t>(last)].LineNumber)};
         };
         TDupeListEntry entry;
@@ -388,6 +304,14 @@ void TDupeList::BuildRun(std::int32_t i, std::int32_t j)
         entry.Dest = side(j, d - 1);
         AddEntry(std::move(entry));
     }
+}
+
+std::int32_t TDupeList::FileOf(std::int32_t position) const
+{
+    // Files without records share their start with the next file; the last file that
+    // starts at or before Position is the one that holds it.
+    const auto after = std::upper_bound(fileStarts_.begin(), fileStarts_.end(), position);
+    return static_cast<std::int32_t>(after - fileStarts_.begin()) - 1;
 }
 
 TDupeList::EntryKey TDupeList::EntryKey::Of(const TDupeLines& source, const TDupeLines& dest)

@@ -104,6 +104,8 @@ private:
     void CompareLiteral();
     void CompareFast();
     void BuildRun(std::int32_t i, std::int32_t j);
+    // The file of the record at Position.
+    std::int32_t FileOf(std::int32_t position) const;
     void AddEntry(TDupeListEntry&& entry);
     void Notify(const TDupeProgressEvent& event, TDupeProgressKind kind, std::int32_t value);
 
@@ -111,6 +113,8 @@ private:
     std::vector<std::string> fileList_;
     std::vector<std::string> nameEndings_;
     TMemDataset dataset_;
+    std::vector<std::int32_t> fileStarts_; // position of each file's first record, then the record count
+    std::vector<bool> matched_;            // the record is part of a run on the source side
     std::unordered_set<FolderId, FolderIdHash> visitedFolders_; // walked once per run, however linked
     std::string currentFile_;
     std::int64_t linesRead_ = 0;

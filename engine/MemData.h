@@ -7,22 +7,20 @@
 
 namespace tw {
 
-// Twelve bytes: a large tree stores millions of these, so the two flags share the words
-// of the file id and the line number, whose sign bits are never used.
+// Eight bytes: a large tree stores millions of these. Which file a record belongs to
+// follows from its position (the search keeps where each file's records begin).
 struct TMemRecord {
-    TMemRecord() : FileId(0), Boundary(0), LineNumber(0), Matched(0) {}
-    TMemRecord(std::int32_t fileId, std::int32_t lineNumber, std::uint32_t checkSum, bool boundary = false)
-        : FileId(fileId), Boundary(boundary), LineNumber(lineNumber), Matched(0), CheckSum(checkSum) {}
+    TMemRecord() : LineNumber(0), Boundary(0) {}
+    TMemRecord(std::int32_t lineNumber, std::uint32_t checkSum, bool boundary = false)
+        : CheckSum(checkSum), LineNumber(static_cast<std::uint32_t>(lineNumber)), Boundary(boundary) {}
 
-    std::uint32_t FileId : 31;    // position of the file in the run's file list
-    // A suppressed region lies between the record before and this one: no run goes on
-    // from there into this record, as if a new file began.
-    std::uint32_t Boundary : 1;
+    std::uint32_t CheckSum = 0;    // TextCheckSum of the line
     std::uint32_t LineNumber : 31; // 1-based line number in its file
-    std::uint32_t Matched : 1;    // part of a run on the source side
-    std::uint32_t CheckSum = 0;   // TextCheckSum of the line
+    // No run goes on from the record before into this one: this is the first record of
+    // its file, or a suppressed region lies between the two.
+    std::uint32_t Boundary : 1;
 };
-static_assert(sizeof(TMemRecord) == 12);
+static_assert(sizeof(TMemRecord) == 8);
 
 struct TMemIndexRecord {
     std::uint32_t Checksum = 0;

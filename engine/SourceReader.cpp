@@ -5,32 +5,35 @@
 
 namespace tw {
 
-std::int64_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, const TReadStart& start,
-                             TFileBuffer& buffer, std::vector<TMemRecord>& records)
+std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
+                             std::vector<TMemRecord>& records)
 {
     buffer.Load(fileName);
     bool afterMarker = start.WholeFile;
+    bool firstStored = true;
     TSuppressedRegions regions;
     std::int64_t lineNumber = 0;
-    ForEachLine(buffer.Text(), [&](std::string_view line) {
+    ForEachNormalLine(buffer.Text(), buffer.Scratch(), [&](std::string_view kept) {
         // Line numbers are 32-bit everywhere a pair is shown; a wrong number is worse
         // than none.
         if (++lineNumber > MaxLineNumber)
             throw TFileError("Cannot read file \"" + fileName + "\": it has more than "
                              + std::to_string(MaxLineNumber) + " lines");
+        const bool empty = IsEmptyNormalForm(kept);
         if (!afterMarker) {
-            afterMarker = NormalFormEquals(line, start.StartLine);
+            afterMarker = empty ? start.StartLine.empty() : kept == start.StartLine;
             // A region may begin above the marker, to leave out a whole file.
             if (!afterMarker)
-                regions.See(line);
+                regions.See(kept);
             return;
         }
-        TCheckSumBuilder sum;
-        sum.Add(line);
-        if (sum.Empty())
-            regions.See(line);
-        else if (!regions.Suppressed())
-            records.emplace_back(fileId, static_cast<std::int32_t>(lineNumber), sum.Result(), regions.TakeBoundary());
+        if (empty) {
+            regions.See(kept);
+        } else if (!regions.Suppressed()) {
+            const bool boundary = regions.TakeBoundary() || firstStored;
+            records.emplace_back(static_cast<std::int32_t>(lineNumber), StrCRC32(kept), boundary);
+            firstStored = false;
+        }
     });
     return lineNumber;
 }
@@ -63,6 +66,7 @@ TSourceReader::~TSourceReader()
 void TSourceReader::Work()
 {
     TFileBuffer buffer;
+    std::vector<TMemRecord> scratch;
     for (;;) {
         const std::size_t index = next_++;
         if (index >= files_.size() || stop_)
@@ -70,8 +74,10 @@ void TSourceReader::Work()
         FileLines lines;
         std::exception_ptr error;
         try {
-            lines.lineCount = ReadSourceLines(files_[index], static_cast<std::int32_t>(index), start_, buffer,
-                                              lines.records);
+            scratch.clear();
+            lines.lineCount = ReadSourceLines(files_[index], start_, buffer, scratch);
+            // Kept at its size until the search gathers all files: no room to spare.
+            lines.records.assign(scratch.begin(), scratch.end());
         } catch (...) {
             error = std::current_exception();
         }

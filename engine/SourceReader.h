@@ -26,9 +26,10 @@ struct TReadStart {
 
 // Reads one file: appends a record for every line after the marker line whose normal
 // form is not empty and that lies in no suppressed region (Suppression.h), and returns
-// the number of lines of the file. Throws TFileError.
-std::int64_t ReadSourceLines(const std::string& fileName, std::int32_t fileId, const TReadStart& start,
-                             TFileBuffer& buffer, std::vector<TMemRecord>& records);
+// the number of lines of the file. The first record of the file and the first after a
+// region carry Boundary. Throws TFileError.
+std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
+                             std::vector<TMemRecord>& records);
 
 // Reads a list of files on worker threads, in any order, and hands the results out in
 // list order. The files are independent, so this only changes when the work is done,

@@ -32,6 +32,16 @@ void TFileBuffer::Reserve(std::size_t capacity)
     capacity_ = capacity;
 }
 
+char* TFileBuffer::Scratch()
+{
+    if (scratchCapacity_ < size_ || !scratch_) {
+        // Not value-initialised: its users write every byte they read.
+        scratch_.reset(new char[std::max<std::size_t>(capacity_, 1)]);
+        scratchCapacity_ = capacity_;
+    }
+    return scratch_.get();
+}
+
 void TFileBuffer::Load(const std::string& fileName)
 {
     size_ = 0;
@@ -47,7 +57,7 @@ void TFileBuffer::Load(const std::string& fileName)
     if (!S_ISREG(info.st_mode))
         throw TFileError("Cannot read file \"" + fileName + "\": not a regular file");
     const auto expected = static_cast<std::size_t>(info.st_size);
-    Reserve(std::max<std::size_t>(expected, 1));
+    Reserve(expected + 1);
     while (size_ < expected) {
         const ssize_t got = ::read(file.get(), data_.get() + size_, expected - size_);
         if (got < 0) {
@@ -59,6 +69,7 @@ void TFileBuffer::Load(const std::string& fileName)
             break; // shrank while being read: what is there is all there is
         size_ += static_cast<std::size_t>(got);
     }
+    data_[size_] = '\0';
 }
 
 std::vector<std::string> LoadTextLines(const std::string& fileName)

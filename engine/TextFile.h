@@ -25,12 +25,17 @@ public:
     // never ends) cannot exhaust memory. Anything else (a FIFO, a device, a socket) is
     // refused without blocking. Throws TFileError.
     void Load(const std::string& fileName);
+    // A NUL follows the last byte (ForEachNormalLine relies on it).
     std::string_view Text() const { return std::string_view(data_.get(), size_); }
+    // Room for as many bytes as Text holds, kept from file to file like the text.
+    char* Scratch();
 
 private:
     void Reserve(std::size_t capacity);
 
     std::unique_ptr<char[]> data_;
+    std::unique_ptr<char[]> scratch_;
+    std::size_t scratchCapacity_ = 0;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

@@ -140,6 +140,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tw::ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
     FUZZ_CHECK(lines == ReferenceLines(text));
 
+    // The one-pass reader of normal forms sees the same lines, each upper-cased without
+    // its bytes up to 32.
+    {
+        const std::string terminated(text);
+        std::string kept(text.size(), '\0');
+        std::size_t index = 0;
+        tw::ForEachNormalLine(std::string_view(terminated.c_str(), terminated.size()), kept.data(),
+                              [&](std::string_view normal) {
+                                  FUZZ_CHECK(index < lines.size());
+                                  std::string expected = tw::NormalizeLine(lines[index]);
+                                  tw::AnsiUpperInPlace(expected);
+                                  // A comment line keeps its bytes here; its normal form is empty.
+                                  FUZZ_CHECK(tw::IsEmptyNormalForm(normal) ? expected.empty() : normal == expected);
+                                  ++index;
+                              });
+        FUZZ_CHECK(index == lines.size());
+    }
+
     // Joining the lines never yields more bytes than the input; the lines are views into
     // it, in order and without overlapping.
     std::size_t joined = 0;

@@ -1,8 +1,13 @@
 #include "CheckSum.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace tw;
+using namespace std::string_literals;
 
 TEST(CheckSum, TableHasTheStandardValues)
 {
@@ -101,5 +106,37 @@ TEST(CheckSum, NormalFormEqualsAgreesWithTheNormalForm)
         AnsiUpperInPlace(normal);
         for (const auto& marker : markers)
             EXPECT_EQ(NormalFormEquals(line, marker), normal == marker) << "[" << line << "] [" << marker << "]";
+    }
+}
+
+TEST(CheckSum, NormalLinesAreTheLinesInNormalForm)
+{
+    const std::string texts[] = {
+        "",
+        "\n",
+        "a\nb",
+        "  Begin\r\n\tx := y; // Rest\r\rend.\n\n",
+        "last line without break\r",
+        "before\0after\nhidden"s,
+        "\0"s,
+        "\xE4nderung \xFF\x9A\n//  Kommentar\n  / / x\n",
+        std::string(300, ' ') + "wide" + std::string(5000, 'w') + "\n",
+    };
+    for (const std::string& text : texts) {
+        std::vector<std::string> expected;
+        ForEachLine(text, [&](std::string_view line) {
+            std::string kept;
+            for (const unsigned char c : line)
+                if (c > 32)
+                    kept.push_back(AnsiUpper(static_cast<char>(c)));
+            expected.push_back(kept);
+        });
+        std::vector<std::string> got;
+        std::string scratch(text.size(), '?');
+        ForEachNormalLine(std::string_view(text.c_str(), text.size()), scratch.data(),
+                          [&](std::string_view kept) { got.emplace_back(kept); });
+        EXPECT_EQ(got, expected) << text;
+        for (const std::string& kept : got)
+            EXPECT_EQ(IsEmptyNormalForm(kept) ? 0u : StrCRC32(kept), TextCheckSum(kept)) << kept;
     }
 }

@@ -35,7 +35,7 @@ TEST(MemData, BothModesFindAllPositionsInOrder)
     for (bool indexed : {false, true}) {
         TMemDataset data;
         for (std::int32_t p = 0; p < 10; ++p)
-            data.Add(TMemRecord(0, p + 1, checksums[p]));
+            data.Add(TMemRecord(p + 1, checksums[p]));
         data.SetIndexed(indexed);
         EXPECT_EQ(FindAll(data, 42), (std::vector<std::int32_t>{2, 5, 7})) << indexed;
         EXPECT_EQ(FindAll(data, 0), (std::vector<std::int32_t>{6, 9})) << indexed;
@@ -44,7 +44,7 @@ TEST(MemData, BothModesFindAllPositionsInOrder)
         EXPECT_EQ(FindAll(data, 5), (std::vector<std::int32_t>{})) << indexed;
         // Reading records does not disturb a search.
         const std::int32_t first = data.FindFirst(42);
-        data.Items(first).Matched = true;
+        EXPECT_EQ(data.Items(first).LineNumber, 3u);
         EXPECT_EQ(data.Items(0).CheckSum, 7u);
         EXPECT_EQ(data.FindNext(), 5);
     }
@@ -55,7 +55,7 @@ TEST(MemData, IndexIsSortedUnsignedWithOneUniqueEntryPerChecksum)
     TMemDataset data;
     const std::uint32_t checksums[] = {0xFFFFFFFF, 5, 0x7FFFFFFF, 5, 0xFFFFFFFF, 5, 1, 1, 1};
     for (std::int32_t p = 0; p < 9; ++p)
-        data.Add(TMemRecord(0, p + 1, checksums[p]));
+        data.Add(TMemRecord(p + 1, checksums[p]));
     data.SetIndexed(true);
     const TMemIndex& index = *data.Index();
     std::vector<std::pair<std::uint32_t, std::int32_t>> order;
@@ -77,7 +77,7 @@ TEST(MemData, SwitchingTheIndexOffReturnsToTheScan)
 {
     TMemDataset data;
     for (std::int32_t p = 0; p < 4; ++p)
-        data.Add(TMemRecord(0, p + 1, p % 2));
+        data.Add(TMemRecord(p + 1, p % 2));
     data.SetIndexed(true);
     data.SetIndexed(false);
     EXPECT_EQ(data.Index(), nullptr);
