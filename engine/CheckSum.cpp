@@ -1,5 +1,10 @@
 #include "CheckSum.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define TW_HAVE_SSSE3_PATH 1
+#endif
+
 namespace tw {
 
 namespace {
@@ -137,6 +142,106 @@ bool NormalFormEquals(std::string_view s, std::string_view normal)
     }
     const bool empty = kept == 0 || (kept >= 2 && first[0] == '/' && first[1] == '/');
     return empty ? normal.empty() : !differs && kept == normal.size();
+}
+
+namespace {
+
+const char* NormaliseLineBytewise(const char* text, char*& kept)
+{
+    auto* p = reinterpret_cast<const unsigned char*>(text);
+    auto* out = reinterpret_cast<unsigned char*>(kept);
+    // No test for the end: the NUL behind the text ends the last line.
+    for (std::uint16_t info; !((info = NormalByteTable[*p]) & NormalByteEndsLine); ++p) {
+        *out = static_cast<unsigned char>(info);
+        out += (info >> 8) & 1u;
+    }
+    kept = reinterpret_cast<char*>(out);
+    return reinterpret_cast<const char*>(p);
+}
+
+#if TW_HAVE_SSSE3_PATH
+// For each set of eight kept bytes (a bit each), the shuffle that packs them to the front.
+struct PackTables {
+    unsigned char shuffle[256][8];
+    unsigned char count[256];
+};
+
+constexpr PackTables MakePackTables()
+{
+    PackTables t{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned n = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if (mask & (1u << bit))
+                t.shuffle[mask][n++] = static_cast<unsigned char>(bit);
+        t.count[mask] = static_cast<unsigned char>(n);
+        for (; n < 8; ++n)
+            t.shuffle[mask][n] = 0x80; // a zero byte
+    }
+    return t;
+}
+
+constexpr PackTables Pack = MakePackTables();
+
+// Sixteen bytes a step for as long as the line holds only ASCII; the rest byte by byte.
+__attribute__((target("ssse3"))) const char* NormaliseLineSsse3(const char* p, const char* end, char*& kept)
+{
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i blank = _mm_set1_epi8(32);
+    const __m128i beforeA = _mm_set1_epi8('a' - 1);
+    const __m128i afterZ = _mm_set1_epi8('z' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i secondHalf = _mm_set1_epi8(8);
+    char* out = kept;
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)), _mm_cmpeq_epi8(bytes, nul))));
+        const unsigned length = ends ? static_cast<unsigned>(__builtin_ctz(ends)) : 16;
+        const unsigned inLine = (1u << length) - 1;
+        // Bytes above 0x7F are letters of Windows-1252 for the table to upper-case.
+        if (static_cast<unsigned>(_mm_movemask_epi8(bytes)) & inLine)
+            break;
+        const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, blank), blank)));
+        const unsigned keep = ~blanks & inLine;
+        const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeA), _mm_cmplt_epi8(bytes, afterZ));
+        const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, caseBit));
+        const unsigned low = keep & 0xFFu;
+        const unsigned high = keep >> 8;
+        const __m128i lowOrder = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Pack.shuffle[low]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(upper, lowOrder));
+        out += Pack.count[low];
+        const __m128i highOrder = _mm_add_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Pack.shuffle[high])), secondHalf);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(upper, highOrder));
+        out += Pack.count[high];
+        p += length;
+        if (ends) {
+            kept = out;
+            return p;
+        }
+    }
+    kept = out;
+    return NormaliseLineBytewise(p, kept);
+}
+
+const bool UseSsse3 = [] {
+    __builtin_cpu_init(); // may run before the run-time library has looked at the processor
+    return __builtin_cpu_supports("ssse3") != 0;
+}();
+#endif
+
+} // namespace
+
+const char* NormaliseLine(const char* p, [[maybe_unused]] const char* end, char*& out)
+{
+#if TW_HAVE_SSSE3_PATH
+    if (UseSsse3)
+        return NormaliseLineSsse3(p, end, out);
+#endif
+    return NormaliseLineBytewise(p, out);
 }
 
 std::uint32_t UpdateCRC32(std::uint32_t crc, const unsigned char* p, std::size_t n)

@@ -48,23 +48,23 @@ inline bool IsEmptyNormalForm(std::string_view kept)
     return kept.empty() || (kept.size() >= 2 && kept[0] == '/' && kept[1] == '/');
 }
 
+// Writes the upper-cased bytes above 32 from P up to the end of its line (LF, CR or NUL,
+// never beyond End, where a NUL must stand) to Out, advancing Out, and returns where the
+// line ends. Out may be written up to 16 bytes beyond what it keeps.
+const char* NormaliseLine(const char* p, const char* end, char*& out);
+
 // Calls Fn(std::string_view kept) for every line of Text as ForEachLine does, with the
-// line's upper-cased bytes above 32 written to Kept, which has room for Text.size()
-// bytes: one pass over the bytes. Text.data()[Text.size()] must be a NUL, which saves
-// testing for the end at every byte.
+// line's upper-cased bytes above 32 written to Kept, which has room for Text.size() + 16
+// bytes: one pass over the bytes. Text.data()[Text.size()] must be a NUL.
 template <class Fn>
 void ForEachNormalLine(std::string_view text, char* kept, Fn&& fn)
 {
-    auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* const end = p + text.size();
-    auto* const first = reinterpret_cast<unsigned char*>(kept);
+    const char* p = text.data();
+    const char* const end = p + text.size();
     while (p < end && *p != 0) {
-        unsigned char* out = first;
-        for (std::uint16_t info; !((info = NormalByteTable[*p]) & NormalByteEndsLine); ++p) {
-            *out = static_cast<unsigned char>(info);
-            out += (info >> 8) & 1u;
-        }
-        fn(std::string_view(kept, static_cast<std::size_t>(out - first)));
+        char* out = kept;
+        p = NormaliseLine(p, end, out);
+        fn(std::string_view(kept, static_cast<std::size_t>(out - kept)));
         if (*p == '\r')
             ++p;
         if (*p == '\n')

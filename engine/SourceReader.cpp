@@ -81,13 +81,17 @@ void TSourceReader::Work()
         } catch (...) {
             error = std::current_exception();
         }
+        bool awaited = false;
         {
             std::lock_guard lock(mutex_);
             slots_[index].lines = std::move(lines);
             slots_[index].error = error;
             slots_[index].ready = true;
+            awaited = awaited_ == index;
         }
-        readyChanged_.notify_all();
+        // Waking the reader for every file would cost more than reading small files.
+        if (awaited)
+            readyChanged_.notify_all();
     }
 }
 
@@ -95,6 +99,7 @@ TSourceReader::FileLines TSourceReader::Take(std::int32_t index)
 {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     std::unique_lock lock(mutex_);
+    awaited_ = static_cast<std::size_t>(index);
     readyChanged_.wait(lock, [&] { return slot.ready; });
     if (slot.error)
         std::rethrow_exception(slot.error);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -63,6 +64,7 @@ private:
     std::vector<Slot> slots_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
+    std::size_t awaited_ = SIZE_MAX; // the file Take waits for; guarded by mutex_
     std::mutex mutex_;
     std::condition_variable readyChanged_;
     std::vector<std::thread> workers_;

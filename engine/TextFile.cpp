@@ -34,10 +34,10 @@ void TFileBuffer::Reserve(std::size_t capacity)
 
 char* TFileBuffer::Scratch()
 {
-    if (scratchCapacity_ < size_ || !scratch_) {
+    if (scratchCapacity_ < capacity_ + ScratchSlack || !scratch_) {
         // Not value-initialised: its users write every byte they read.
-        scratch_.reset(new char[std::max<std::size_t>(capacity_, 1)]);
-        scratchCapacity_ = capacity_;
+        scratchCapacity_ = capacity_ + ScratchSlack;
+        scratch_.reset(new char[scratchCapacity_]);
     }
     return scratch_.get();
 }

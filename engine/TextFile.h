@@ -9,6 +9,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tw {
 
 // A file that cannot be opened or read; the message names the file.
@@ -27,8 +31,10 @@ public:
     void Load(const std::string& fileName);
     // A NUL follows the last byte (ForEachNormalLine relies on it).
     std::string_view Text() const { return std::string_view(data_.get(), size_); }
-    // Room for as many bytes as Text holds, kept from file to file like the text.
+    // Room for 16 bytes more than Text holds (as ForEachNormalLine needs), kept from
+    // file to file like the text.
     char* Scratch();
+    static constexpr std::size_t ScratchSlack = 16;
 
 private:
     void Reserve(std::size_t capacity);
@@ -40,6 +46,27 @@ private:
     std::size_t capacity_ = 0;
 };
 
+// The first byte from P on (before End) that ends a line, LF, CR or NUL; End if none.
+inline const char* FindLineEnd(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    // Sixteen bytes a step: lines are a few dozen bytes long.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
+                                          _mm_cmpeq_epi8(bytes, nul));
+        if (const int mask = _mm_movemask_epi8(ends))
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p < end && *p != '\0' && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
 // Calls Fn(std::string_view) for every line of Text. A line ends at CR LF, LF or CR;
 // a NUL byte ends the text; a line break at the very end opens no further line.
 // When Fn returns a bool, false stops the walk.
@@ -50,8 +77,7 @@ void ForEachLine(std::string_view text, Fn&& fn)
     const char* end = p + text.size();
     while (p < end && *p != '\0') {
         const char* start = p;
-        while (p < end && *p != '\0' && *p != '\n' && *p != '\r')
-            ++p;
+        p = FindLineEnd(p, end);
         const std::string_view line(start, static_cast<std::size_t>(p - start));
         if constexpr (std::is_same_v<decltype(fn(line)), bool>) {
             if (!fn(line))

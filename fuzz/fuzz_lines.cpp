@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // its bytes up to 32.
     {
         const std::string terminated(text);
-        std::string kept(text.size(), '\0');
+        std::string kept(text.size() + 16, '\0');
         std::size_t index = 0;
         tw::ForEachNormalLine(std::string_view(terminated.c_str(), terminated.size()), kept.data(),
                               [&](std::string_view normal) {

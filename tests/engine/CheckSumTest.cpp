@@ -121,6 +121,10 @@ TEST(CheckSum, NormalLinesAreTheLinesInNormalForm)
         "\0"s,
         "\xE4nderung \xFF\x9A\n//  Kommentar\n  / / x\n",
         std::string(300, ' ') + "wide" + std::string(5000, 'w') + "\n",
+        // Lines that end at and just before sixteen bytes, and letters above 0x7F after
+        // a long run of plain ones.
+        std::string(15, 'a') + "\n" + std::string(16, 'b') + "\r\n" + std::string(17, 'c'),
+        "abcdefghijklmnopqrstuvwxyz ABC {}[]@`~ \xE4\xF6 tail \xFF\n\x7F\x80\x81 x\x01y\x1Fz\x20w\n",
     };
     for (const std::string& text : texts) {
         std::vector<std::string> expected;
@@ -132,7 +136,7 @@ TEST(CheckSum, NormalLinesAreTheLinesInNormalForm)
             expected.push_back(kept);
         });
         std::vector<std::string> got;
-        std::string scratch(text.size(), '?');
+        std::string scratch(text.size() + 16, '?');
         ForEachNormalLine(std::string_view(text.c_str(), text.size()), scratch.data(),
                           [&](std::string_view kept) { got.emplace_back(kept); });
         EXPECT_EQ(got, expected) << text;
