@@ -134,29 +134,26 @@ bool TDupeList::CollectFiles()
         Notify(OnFileProgress, TDupeProgressKind::dpStart, fileCount);
         filesRead_ = 0;
         TSourceReader reader(fileList_, TReadStart{StartLine, WholeFile}, ReaderThreads);
-        std::vector<std::vector<TMemRecord>> fileRecords(fileList_.size());
         std::size_t stored = 0;
         for (std::int32_t i = 0; i < fileCount; ++i) {
             currentFile_ = fileList_[static_cast<std::size_t>(i)];
             Notify(OnFileProgress, TDupeProgressKind::dpStep, i + 1);
-            TSourceReader::FileLines lines = reader.Take(i);
+            const TSourceReader::FileCounts counts = reader.Take(i);
             // Record positions are 32-bit.
-            stored += lines.records.size();
+            stored += counts.records;
             if (stored > static_cast<std::size_t>(MaxLineNumber))
                 throw TFileError("Cannot read file \"" + currentFile_ + "\": more than "
                                  + std::to_string(MaxLineNumber) + " lines to compare in one search");
-            linesRead_ += lines.lineCount;
-            fileRecords[static_cast<std::size_t>(i)] = std::move(lines.records);
+            linesRead_ += counts.lines;
             ++filesRead_;
         }
         // Gathered once their number is known: the store is never grown and copied.
         std::vector<TMemRecord>& records = dataset_.Records();
         records.reserve(stored);
         fileStarts_.reserve(fileList_.size() + 1);
-        for (std::vector<TMemRecord>& file : fileRecords) {
+        for (std::int32_t i = 0; i < fileCount; ++i) {
             fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
-            records.insert(records.end(), file.begin(), file.end());
-            file = {};
+            reader.MoveRecords(i, records);
         }
         fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
         linesStored_ += static_cast<std::int64_t>(stored);

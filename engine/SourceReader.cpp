@@ -3,6 +3,10 @@
 #include "CheckSum.h"
 #include "Suppression.h"
 
+#include <algorithm>
+#include <new>
+#include <sys/mman.h>
+
 namespace tw {
 
 std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
@@ -38,6 +42,49 @@ std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& star
     return lineNumber;
 }
 
+TRecordStream::~TRecordStream()
+{
+    for (TMemRecord* chunk : chunks_)
+        if (chunk)
+            ::munmap(chunk, ChunkRecords * sizeof(TMemRecord));
+}
+
+void TRecordStream::Append(const TMemRecord* records, std::size_t count)
+{
+    while (count > 0) {
+        const std::size_t offset = size_ % ChunkRecords;
+        if (offset == 0) {
+            void* chunk = ::mmap(nullptr, ChunkRecords * sizeof(TMemRecord), PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (chunk == MAP_FAILED)
+                throw std::bad_alloc();
+            chunks_.push_back(static_cast<TMemRecord*>(chunk));
+        }
+        const std::size_t piece = std::min(count, ChunkRecords - offset);
+        std::copy(records, records + piece, chunks_.back() + offset);
+        records += piece;
+        count -= piece;
+        size_ += piece;
+    }
+}
+
+void TRecordStream::MoveOut(std::size_t from, std::size_t count, std::vector<TMemRecord>& to)
+{
+    const std::size_t end = from + count;
+    for (std::size_t at = from; at < end;) {
+        const TMemRecord* chunk = chunks_[at / ChunkRecords];
+        const std::size_t offset = at % ChunkRecords;
+        const std::size_t piece = std::min(end - at, ChunkRecords - offset);
+        to.insert(to.end(), chunk + offset, chunk + offset + piece);
+        at += piece;
+    }
+    for (std::size_t c = 0; c < chunks_.size() && (c + 1) * ChunkRecords <= end; ++c)
+        if (chunks_[c]) {
+            ::munmap(chunks_[c], ChunkRecords * sizeof(TMemRecord));
+            chunks_[c] = nullptr;
+        }
+}
+
 TSourceReader::TSourceReader(const std::vector<std::string>& files, TReadStart start, unsigned threads)
     : files_(files), start_(std::move(start)), slots_(files.size())
 {
@@ -45,48 +92,54 @@ TSourceReader::TSourceReader(const std::vector<std::string>& files, TReadStart s
         threads = 1;
     if (threads > files.size())
         threads = static_cast<unsigned>(files.size());
+    streams_ = std::vector<TRecordStream>(threads);
     try {
-        for (unsigned t = 0; t < threads; ++t)
-            workers_.emplace_back([this] { Work(); });
+        for (std::size_t t = 0; t < threads; ++t)
+            workers_.emplace_back([this, t] { Work(t); });
     } catch (...) {
-        stop_ = true;
-        for (std::thread& worker : workers_)
-            worker.join();
+        JoinWorkers();
         throw;
     }
 }
 
 TSourceReader::~TSourceReader()
 {
+    JoinWorkers();
+}
+
+void TSourceReader::JoinWorkers()
+{
     stop_ = true;
     for (std::thread& worker : workers_)
         worker.join();
+    workers_.clear();
 }
 
-void TSourceReader::Work()
+void TSourceReader::Work(std::size_t thread)
 {
     TFileBuffer buffer;
-    std::vector<TMemRecord> scratch;
+    std::vector<TMemRecord> records;
+    TRecordStream& stream = streams_[thread];
     for (;;) {
         const std::size_t index = next_++;
         if (index >= files_.size() || stop_)
             return;
-        FileLines lines;
-        std::exception_ptr error;
+        Slot slot;
+        slot.thread = thread;
+        slot.start = stream.Size();
         try {
-            scratch.clear();
-            lines.lineCount = ReadSourceLines(files_[index], start_, buffer, scratch);
-            // Kept at its size until the search gathers all files: no room to spare.
-            lines.records.assign(scratch.begin(), scratch.end());
+            records.clear();
+            slot.counts.lines = ReadSourceLines(files_[index], start_, buffer, records);
+            stream.Append(records.data(), records.size());
+            slot.counts.records = records.size();
         } catch (...) {
-            error = std::current_exception();
+            slot.error = std::current_exception();
         }
         bool awaited = false;
         {
             std::lock_guard lock(mutex_);
-            slots_[index].lines = std::move(lines);
-            slots_[index].error = error;
-            slots_[index].ready = true;
+            slot.ready = true;
+            slots_[index] = std::move(slot);
             awaited = awaited_ == index;
         }
         // Waking the reader for every file would cost more than reading small files.
@@ -95,7 +148,7 @@ void TSourceReader::Work()
     }
 }
 
-TSourceReader::FileLines TSourceReader::Take(std::int32_t index)
+TSourceReader::FileCounts TSourceReader::Take(std::int32_t index)
 {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     std::unique_lock lock(mutex_);
@@ -103,7 +156,15 @@ TSourceReader::FileLines TSourceReader::Take(std::int32_t index)
     readyChanged_.wait(lock, [&] { return slot.ready; });
     if (slot.error)
         std::rethrow_exception(slot.error);
-    return std::move(slot.lines);
+    return slot.counts;
+}
+
+void TSourceReader::MoveRecords(std::int32_t index, std::vector<TMemRecord>& to)
+{
+    // Every file has been read: the streams are no longer written to.
+    JoinWorkers();
+    const Slot& slot = slots_[static_cast<std::size_t>(index)];
+    streams_[slot.thread].MoveOut(slot.start, slot.counts.records, to);
 }
 
 } // namespace tw

@@ -32,14 +32,36 @@ struct TReadStart {
 std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
                              std::vector<TMemRecord>& records);
 
+// Records appended in chunks, each a mapping of its own, so that a chunk released gives
+// its memory back to the system at once rather than to one thread's heap.
+class TRecordStream {
+public:
+    TRecordStream() = default;
+    ~TRecordStream();
+    TRecordStream(const TRecordStream&) = delete;
+    TRecordStream& operator=(const TRecordStream&) = delete;
+
+    void Append(const TMemRecord* records, std::size_t count);
+    std::size_t Size() const { return size_; }
+    // Appends records From..From + Count - 1 to To, then releases every chunk that holds
+    // none at or after From + Count: records are moved out in the order they came in.
+    void MoveOut(std::size_t from, std::size_t count, std::vector<TMemRecord>& to);
+
+private:
+    static constexpr std::size_t ChunkRecords = std::size_t{1} << 17; // a megabyte
+
+    std::vector<TMemRecord*> chunks_; // null once released
+    std::size_t size_ = 0;
+};
+
 // Reads a list of files on worker threads, in any order, and hands the results out in
 // list order. The files are independent, so this only changes when the work is done,
 // never what comes out or which error is reported first.
 class TSourceReader {
 public:
-    struct FileLines {
-        std::vector<TMemRecord> records;
-        std::int64_t lineCount = 0;
+    struct FileCounts {
+        std::size_t records = 0;
+        std::int64_t lines = 0;
     };
 
     TSourceReader(const std::vector<std::string>& files, TReadStart start, unsigned threads);
@@ -47,21 +69,28 @@ public:
     TSourceReader(const TSourceReader&) = delete;
     TSourceReader& operator=(const TSourceReader&) = delete;
 
-    // Waits for file Index and hands over its lines; rethrows the error it met.
-    FileLines Take(std::int32_t index);
+    // Waits for file Index and tells what it holds; rethrows the error it met.
+    FileCounts Take(std::int32_t index);
+    // Once every file has been taken, in list order: appends the records of file Index
+    // to To and gives back their room.
+    void MoveRecords(std::int32_t index, std::vector<TMemRecord>& to);
 
 private:
     struct Slot {
-        FileLines lines;
+        FileCounts counts;
+        std::size_t thread = 0;
+        std::size_t start = 0; // position of its first record in the thread's stream
         std::exception_ptr error;
         bool ready = false;
     };
 
-    void Work();
+    void Work(std::size_t thread);
+    void JoinWorkers();
 
     const std::vector<std::string>& files_;
     const TReadStart start_;
     std::vector<Slot> slots_;
+    std::vector<TRecordStream> streams_; // one per worker
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
     std::size_t awaited_ = SIZE_MAX; // the file Take waits for; guarded by mutex_
