@@ -38,6 +38,14 @@ int Fail(const std::string& message)
 
 void Warn(const std::string& message) { std::cerr << ProgramName << ": warning: " << message << '\n'; }
 
+// The summary for a report written to a file, and the exit code of a run that worked.
+int Finish(const tw::cli::CliOptions& options, const tw::TDupeList& list, const tw::cli::KnownPairs& known)
+{
+    if (!options.quiet && !options.output.empty())
+        std::cerr << tw::cli::SummaryLine(list, known) << '\n';
+    return options.failOnDuplicates && list.Count() > 0 ? 1 : 0;
+}
+
 int Run(const tw::cli::CliOptions& options)
 {
     // A baseline that cannot be used ends the run before the search takes its time.
@@ -91,32 +99,40 @@ int Run(const tw::cli::CliOptions& options)
     if (options.format == tw::cli::OutputFormat::Xls) {
         tw::WriteXlsFile(options.output, tw::cli::ListTable(list, tree), "Twinwatch");
     } else {
-        std::ostringstream report;
-        switch (options.format) {
-        case tw::cli::OutputFormat::Csv: tw::cli::WriteCsv(report, list, tree); break;
-        case tw::cli::OutputFormat::Json: tw::cli::WriteJson(report, list, tree, known); break;
-        // File names relative to the folder the CI job runs in, the checkout.
-        case tw::cli::OutputFormat::Sarif:
-            tw::cli::WriteSarif(report, list, tw::cli::TReportLocations(), Version);
-            break;
-        case tw::cli::OutputFormat::CodeClimate:
-            tw::cli::WriteCodeClimate(report, list, tw::cli::TReportLocations());
-            break;
-        case tw::cli::OutputFormat::Cpd: tw::cli::WriteCpdXml(report, list, tw::cli::TReportLocations()); break;
-        default: tw::cli::WriteText(report, list, tree, known); break;
-        }
-        if (options.output.empty()) {
-            std::cout << report.str();
-            std::cout.flush();
-            if (!std::cout)
-                return Fail("cannot write to standard output");
+        auto writeReport = [&](std::ostream& report) {
+            switch (options.format) {
+            case tw::cli::OutputFormat::Csv: tw::cli::WriteCsv(report, list, tree); break;
+            case tw::cli::OutputFormat::Json: tw::cli::WriteJson(report, list, tree, known); break;
+            // File names relative to the folder the CI job runs in, the checkout.
+            case tw::cli::OutputFormat::Sarif:
+                tw::cli::WriteSarif(report, list, tw::cli::TReportLocations(), Version);
+                break;
+            case tw::cli::OutputFormat::CodeClimate:
+                tw::cli::WriteCodeClimate(report, list, tw::cli::TReportLocations());
+                break;
+            case tw::cli::OutputFormat::Cpd: tw::cli::WriteCpdXml(report, list, tw::cli::TReportLocations()); break;
+            default: tw::cli::WriteText(report, list, tree, known); break;
+            }
+        };
+        // The CPD report reads the source files again and can fail on the way: it is
+        // made whole before any of it is written. The others go out as they are made,
+        // which saves holding a report of many megabytes.
+        if (!options.output.empty() || options.format == tw::cli::OutputFormat::Cpd) {
+            std::ostringstream report;
+            writeReport(report);
+            if (!options.output.empty()) {
+                tw::WriteOutputFile(options.output, std::move(report).str());
+                return Finish(options, list, known);
+            }
+            std::cout << report.view();
         } else {
-            tw::WriteOutputFile(options.output, report.str());
+            writeReport(std::cout);
         }
+        std::cout.flush();
+        if (!std::cout)
+            return Fail("cannot write to standard output");
     }
-    if (!options.quiet && !options.output.empty())
-        std::cerr << tw::cli::SummaryLine(list, known) << '\n';
-    return options.failOnDuplicates && list.Count() > 0 ? 1 : 0;
+    return Finish(options, list, known);
 }
 
 } // namespace

@@ -29,15 +29,20 @@ public:
     // Positions hold the bucket's records in ascending order.
     void Work(const std::uint32_t* positions, std::size_t size)
     {
-        keys_.resize(size);
+        Fit(keys_, size);
         // The records of a bucket lie far apart: ask for them well before they are needed.
         constexpr std::size_t Ahead = 16;
+        bool oneGroup = true;
         for (std::size_t k = 0; k < size; ++k) {
             if (k + Ahead < size)
                 __builtin_prefetch(&records_[positions[k + Ahead]]);
-            keys_[k] = std::uint64_t{records_[positions[k]].CheckSum} << 32 | positions[k];
+            const std::uint32_t checkSum = records_[positions[k]].CheckSum;
+            keys_[k] = std::uint64_t{checkSum} << 32 | positions[k];
+            oneGroup = oneGroup && checkSum == records_[positions[0]].CheckSum;
         }
-        SortKeys();
+        // A bucket of one very common line needs no sorting: its keys are in order.
+        if (!oneGroup)
+            SortKeys();
         std::size_t groupStart = 0;
         while (groupStart < size) {
             std::size_t groupEnd = groupStart + 1;
@@ -61,7 +66,7 @@ private:
             std::sort(keys_.begin(), keys_.end());
             return;
         }
-        scratch_.resize(keys_.size());
+        Fit(scratch_, keys_.size());
         for (unsigned shift : {32u, 32u + DigitBits}) {
             std::uint32_t counts[Digits + 1] = {};
             for (const std::uint64_t key : keys_)
@@ -83,9 +88,22 @@ private:
             firstsPartner = member;
     }
 
+    // Size elements, with room for no more: the largest buckets and groups hold hundreds
+    // of thousands of records, and a doubled vector would be the largest thing around.
+    template <class T>
+    static void Fit(std::vector<T>& v, std::size_t size)
+    {
+        if (v.capacity() < size) {
+            v = std::vector<T>();
+            v.reserve(size);
+        }
+        v.resize(size);
+    }
+
     void WorkGroup(std::size_t from, std::size_t to)
     {
         const std::size_t size = to - from;
+        Fit(members_, size);
         members_.clear();
         for (std::size_t k = from; k < to; ++k) {
             const auto position = static_cast<std::uint32_t>(keys_[k]);
@@ -143,30 +161,43 @@ std::vector<TPartnerInfo> FindPartners(const std::vector<TMemRecord>& records, u
         ++bucketStart[BucketOf(record.CheckSum) + 1];
     for (std::size_t b = 1; b <= BucketCount; ++b)
         bucketStart[b] += bucketStart[b - 1];
-    // Each bucket's positions in ascending order.
-    std::vector<std::uint32_t> positions(records.size());
-    {
-        std::vector<std::uint32_t> next(bucketStart.begin(), bucketStart.end() - 1);
-        for (std::size_t p = 0; p < records.size(); ++p)
-            positions[next[BucketOf(records[p].CheckSum)]++] = static_cast<std::uint32_t>(p);
+    // Buckets where about a quarter, a half and three quarters of the records lie: two
+    // passes of two halves, one half a thread.
+    std::size_t bounds[5] = {0, 0, 0, 0, BucketCount};
+    for (std::size_t q = 1; q < 4; ++q) {
+        bounds[q] = bounds[q - 1];
+        while (bounds[q] < BucketCount && bucketStart[bounds[q]] < records.size() * q / 4)
+            ++bounds[q];
     }
 
     std::vector<TPartnerInfo> partners(records.size());
-    auto workBuckets = [&](std::size_t from, std::size_t to) {
-        TBucketWorker worker(records, partners);
-        for (std::size_t b = from; b < to; ++b)
-            worker.Work(positions.data() + bucketStart[b], bucketStart[b + 1] - bucketStart[b]);
-    };
-    // Two halves of about as many records each; each thread writes only the slots of
-    // the records in its own buckets.
-    std::size_t middle = 0;
-    while (middle < BucketCount && bucketStart[middle] < records.size() / 2)
-        ++middle;
-    if (threads > 1 && records.size() > 1) {
-        std::jthread second(workBuckets, middle, BucketCount);
-        workBuckets(0, middle);
-    } else {
-        workBuckets(0, BucketCount);
+    // A pass deals out only its own buckets' positions, so this holds half the records.
+    std::vector<std::uint32_t> positions;
+    for (std::size_t pass = 0; pass < 2; ++pass) {
+        const std::size_t first = bounds[2 * pass];
+        const std::size_t last = bounds[2 * pass + 2];
+        const std::uint32_t base = bucketStart[first];
+        positions.resize(bucketStart[last] - base);
+        std::vector<std::uint32_t> next(bucketStart.begin() + static_cast<std::ptrdiff_t>(first),
+                                        bucketStart.begin() + static_cast<std::ptrdiff_t>(last));
+        for (std::size_t p = 0; p < records.size(); ++p) {
+            const std::uint32_t bucket = BucketOf(records[p].CheckSum);
+            if (bucket >= first && bucket < last)
+                positions[next[bucket - first]++ - base] = static_cast<std::uint32_t>(p);
+        }
+        // Each thread writes only the slots of the records in its own buckets.
+        auto workBuckets = [&](std::size_t from, std::size_t to) {
+            TBucketWorker worker(records, partners);
+            for (std::size_t b = from; b < to; ++b)
+                worker.Work(positions.data() + (bucketStart[b] - base), bucketStart[b + 1] - bucketStart[b]);
+        };
+        const std::size_t middle = bounds[2 * pass + 1];
+        if (threads > 1) {
+            std::jthread second(workBuckets, middle, last);
+            workBuckets(first, middle);
+        } else {
+            workBuckets(first, last);
+        }
     }
     return partners;
 }
