@@ -51,23 +51,49 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads)
     std::atomic<std::size_t> nextRun{0};
     auto work = [&] {
         TFileBuffer file;
-        std::vector<std::string_view> lines;
+        std::vector<std::size_t> lineStarts;
         for (std::size_t r = nextRun++; r < runs.size(); r = nextRun++) {
             const FileRun& run = runs[r];
             try {
                 file.Load(list.Entry(byFile[run.begin]).Source.FileName);
-                lines.clear();
-                ForEachLine(file.Text(), [&](std::string_view line) {
-                    lines.push_back(line);
-                    return static_cast<std::int64_t>(lines.size()) < run.lastLine;
-                });
+                // Where each line up to the last one needed begins, then where that one
+                // ends with its line break (or where the text ends).
+                const std::string_view text = file.Text();
+                const char* const end = text.data() + text.size();
+                const char* p = text.data();
+                lineStarts.clear();
+                while (p < end && *p != '\0' && static_cast<std::int64_t>(lineStarts.size()) < run.lastLine) {
+                    lineStarts.push_back(static_cast<std::size_t>(p - text.data()));
+                    p = FindLineEnd(p, end);
+                    if (p < end && *p == '\r')
+                        ++p;
+                    if (p < end && *p == '\n')
+                        ++p;
+                }
+                lineStarts.push_back(static_cast<std::size_t>(p - text.data()));
+                const auto lineCount = static_cast<std::int64_t>(lineStarts.size()) - 1;
                 for (std::size_t k = run.begin; k < run.end; ++k) {
                     const TDupeLines& source = list.Entry(byFile[k]).Source;
                     // The block joined with line breaks: the breaks vanish with the blanks.
-                    TCheckSumBuilder sum;
-                    ForEachLineInRange(lines, source.FirstLine, source.LastLine,
-                                       [&](std::string_view line) { sum.Add(line); });
-                    sums[static_cast<std::size_t>(byFile[k])] = sum.Result();
+                    const std::int64_t first = std::max<std::int64_t>(source.FirstLine, 1);
+                    const std::int64_t last = std::min<std::int64_t>(source.LastLine, lineCount);
+                    std::uint32_t sum = 0;
+                    if (first <= last) {
+                        const char* line = text.data() + lineStarts[static_cast<std::size_t>(first - 1)];
+                        const char* const blockEnd = text.data() + lineStarts[static_cast<std::size_t>(last)];
+                        char* const kept = file.Scratch();
+                        char* out = kept;
+                        while (line < blockEnd) {
+                            line = NormaliseLine(line, end, out);
+                            if (line < end && *line == '\r')
+                                ++line;
+                            if (line < end && *line == '\n')
+                                ++line;
+                        }
+                        const std::string_view normal(kept, static_cast<std::size_t>(out - kept));
+                        sum = IsEmptyNormalForm(normal) ? 0u : StrCRC32(normal);
+                    }
+                    sums[static_cast<std::size_t>(byFile[k])] = sum;
                 }
             } catch (...) {
                 errors[r] = std::current_exception();
@@ -92,6 +118,7 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads)
 
 void GroupPairs(const TDupeList& list, TDupeTree& tree)
 {
+    tree.Reserve(2 * static_cast<std::size_t>(list.Count()));
     for (std::int32_t i = 0; i < list.Count(); ++i) {
         const TDupeListEntry& entry = list.Entry(i);
         tree.Add(entry.Source.FileName, entry.Source.FirstLine, entry.Source.LastLine, entry.CheckSum);

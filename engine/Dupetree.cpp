@@ -38,6 +38,12 @@ std::int32_t TDupeTree::IndexOf(std::uint32_t checkSum) const
     return it == nodeByCheckSum_.end() ? -1 : it->second;
 }
 
+void TDupeTree::Reserve(std::size_t occurrences)
+{
+    occurrences_.reserve(occurrences);
+    nodeByCheckSum_.reserve(occurrences / 2);
+}
+
 void TDupeTree::Clear()
 {
     nodes_.clear();

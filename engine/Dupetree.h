@@ -42,6 +42,8 @@ public:
     const TDupeNode& Nodes(std::int32_t position) const { return *nodes_[static_cast<std::size_t>(position)]; }
     std::int32_t Count() const { return static_cast<std::int32_t>(nodes_.size()); }
     void Clear();
+    // Makes room for this many occurrences in all, so that adding them rehashes nothing.
+    void Reserve(std::size_t occurrences);
 
 private:
     struct Occurrence {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace tw;
+using namespace std::string_literals;
 using tw::test::TempDir;
 
 namespace {
@@ -88,4 +89,38 @@ TEST(BlockGroups, FilesAreReadAsTheyAreNow)
     tree.Clear();
     EXPECT_THROW(ComputeBlockGroups(list, tree), TFileError);
     EXPECT_EQ(tree.Count(), 0);
+}
+
+// The block checksum is that of the block's lines joined, whatever breaks them, with the
+// comment lines inside the block and without what follows it.
+TEST(BlockGroups, BlockCheckSumIsThatOfItsLinesJoined)
+{
+    const std::string block = "  a := 1;\n  // inner remark\n\n  b := 2;\n  c := 3;\n  d := 4;\n";
+    const struct {
+        const char* name;
+        std::string nowInSource; // the source file as it is when the groups are made
+    } cases[] = {
+        {"unchanged", "implementation\n" + block + "end.\n"},
+        {"carriage returns only", "implementation\r  a := 1;\r  // inner remark\r\r  b := 2;\r  c := 3;\r  d := 4;\rend.\r"},
+        {"CR LF and a NUL right after the block",
+         "implementation\r\n  a := 1;\r\n  // inner remark\r\n\r\n  b := 2;\r\n  c := 3;\r\n  d := 4;\0tail\n"s},
+        {"no line break at the end", "implementation\n  a := 1;\n  // inner remark\n\n  b := 2;\n  c := 3;\n  d := 4;"},
+        {"long lines and letters above 0x7F",
+         "implementation\n  a := '" + std::string(100, 'x') + "\xE4';\n" + std::string(40, ' ') + "//\n\n b\n c\n d\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto a = dir.Write("a.pas", "implementation\n" + block + "end.\n");
+        dir.Write("b.pas", "implementation\n" + block);
+        TDupeList list = Search(dir.str());
+        ASSERT_EQ(list.Count(), 1) << c.name;
+        dir.Write("a.pas", c.nowInSource);
+        const std::vector<std::string> lines = LoadTextLines(a);
+        TCheckSumBuilder expected;
+        ForEachLineInRange(lines, list.Entry(0).Source.FirstLine, list.Entry(0).Source.LastLine,
+                           [&](const std::string& line) { expected.Add(line); });
+        TDupeTree tree;
+        ComputeBlockGroups(list, tree);
+        EXPECT_EQ(list.Entry(0).CheckSum, expected.Result()) << c.name;
+    }
 }
