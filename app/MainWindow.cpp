@@ -20,6 +20,8 @@
 #include "views/SourcePreview.h"
 #include "views/export/ExportGrid.h"
 
+#include "TextFile.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -320,6 +322,11 @@ void TfrmAnalyse::SaveSettings()
     ::SaveSettings(settings_);
 }
 
+bool TfrmAnalyse::MessagesDue() const
+{
+    return !sinceMessages_.isValid() || sinceMessages_.elapsed() >= MessageIntervalMs;
+}
+
 void TfrmAnalyse::ProcessMessages()
 {
     QCoreApplication::processEvents();
@@ -386,7 +393,15 @@ void TfrmAnalyse::btnStartClick()
     ApplySourceOptions(settings_, list);
 
     ShowStatus(SSucheDateien(), true);
-    if (!list.Execute()) {
+    bool found = false;
+    try {
+        found = list.Execute();
+    } catch (const tw::TFileError&) {
+        // The label follows the files only now and then: it names the one that failed.
+        lblDuration_->setText(SLese() + FromEngineText(list.CurrentFile()));
+        throw;
+    }
+    if (!found) {
         MessageBoxes().Warning(this, SKeineDateienGefund());
         return;
     }
@@ -398,7 +413,7 @@ void TfrmAnalyse::btnStartClick()
         progressStep_ = std::max(1, static_cast<int>(std::trunc((list.Count() - 1) / 75.0)));
         cgDupe_->ClearGrid();
         cgDupe_->FillGrid(list, [this](int row) {
-            if (row % progressStep_ == 1) {
+            if (row % progressStep_ == 1 && MessagesDue()) {
                 pbProgress_->setValue(row);
                 pbProgress_->repaint();
                 ProcessMessages();
@@ -429,13 +444,13 @@ void TfrmAnalyse::DupeFileProgress(tw::TDupeList* sender, tw::TDupeProgressKind 
         pbProgress_->setMaximum(value);
         break;
     case tw::TDupeProgressKind::dpStep:
+        // Repainting for every one of thousands of small files would cost more than reading
+        // them; the bar, the label and the window follow a few dozen times a second instead.
+        if (!MessagesDue())
+            return;
         pbProgress_->setValue(value);
         if (sender)
             lblDuration_->setText(SLese() + FromEngineText(sender->CurrentFile()));
-        // Repainting for every one of thousands of small files would cost more than reading
-        // them; the window is kept responsive a few dozen times a second instead.
-        if (sinceMessages_.isValid() && sinceMessages_.elapsed() < MessageIntervalMs)
-            return;
         break;
     case tw::TDupeProgressKind::dpDone:
         ClearProgress();
@@ -464,7 +479,7 @@ void TfrmAnalyse::DupeCompareProgress(tw::TDupeList*, tw::TDupeProgressKind kind
         ProcessMessages();
         break;
     case tw::TDupeProgressKind::dpStep:
-        if (value % progressStep_ == 1) {
+        if (value % progressStep_ == 1 && MessagesDue()) {
             pbProgress_->setValue(value);
             const qint64 left =
                 RemainingTimeMs(value, pbProgress_->maximum(), compareStart_.msecsTo(QDateTime::currentDateTime()));

@@ -93,6 +93,8 @@ private:
     void SaveSettings();
     void ShowStatus(const QString& text, bool repaintNow = false);
     void ClearProgress();
+    // Whether the window has gone long enough without handling its events.
+    bool MessagesDue() const;
     void ProcessMessages();
     void RunGuarded(const std::function<void()>& action);
     void EditorRequested(const QByteArray& fileName, int line);

@@ -61,6 +61,21 @@ if [ -x build-bench/bench/twinwatch-fill-bench ]; then
   echo
   QT_QPA_PLATFORM=offscreen build-bench/bench/twinwatch-fill-bench "$work/files.lst"
 fi
+# The desktop program from pressing Start to the filled grid; its settings file goes to
+# a folder of its own.
+if [ -x build-bench/bench/twinwatch-start-bench ]; then
+  mkdir -p "$work/desktop"
+  cp build-bench/bench/twinwatch-start-bench "$work/desktop/"
+  best=""
+  for _ in $(seq "$runs"); do
+    line=$(QT_QPA_PLATFORM=offscreen "$work/desktop/twinwatch-start-bench" "$work/files.lst" 2>/dev/null | tail -1)
+    wall=$(sed -E 's/.*wall +([0-9.]+) s.*/\1/' <<<"$line")
+    if [ -z "$best" ] || awk -v a="$wall" -v b="$(sed -E 's/.*wall +([0-9.]+) s.*/\1/' <<<"$best")" 'BEGIN{exit !(a<b)}'; then
+      best="$line"
+    fi
+  done
+  echo "$best"
+fi
 
 # A peer on the same trees, where npm is there: jscpd 5.3.2 with the settings its users
 # give for Pascal. It takes about a minute and several GB, so it runs once.
