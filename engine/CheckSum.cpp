@@ -253,6 +253,14 @@ std::uint32_t UpdateCRC32(std::uint32_t crc, const unsigned char* p, std::size_t
             ^ Slices[4][one >> 24] ^ Slices[3][two & 0xFFu] ^ Slices[2][(two >> 8) & 0xFFu]
             ^ Slices[1][(two >> 16) & 0xFFu] ^ Slices[0][two >> 24];
     }
+    // Lines are short: most of them end in a few bytes short of eight.
+    if (n >= 4) {
+        const std::uint32_t one = Load32(p) ^ crc;
+        crc = Slices[3][one & 0xFFu] ^ Slices[2][(one >> 8) & 0xFFu] ^ Slices[1][(one >> 16) & 0xFFu]
+            ^ Slices[0][one >> 24];
+        p += 4;
+        n -= 4;
+    }
     for (; n > 0; ++p, --n)
         crc = UpdateCRC32(*p, crc);
     return crc;

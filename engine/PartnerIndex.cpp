@@ -156,11 +156,29 @@ private:
 
 std::vector<TPartnerInfo> FindPartners(const std::vector<TMemRecord>& records, unsigned threads)
 {
+    // The records are split in two halves, one a thread, for dealing them out: each half
+    // counts its own records per bucket, and within a bucket the first half's positions
+    // come before the second's, so that they stay ascending.
+    const unsigned parts = threads > 1 ? 2 : 1;
+    const std::size_t half = records.size() / 2;
+    const std::size_t partBegin[3] = {0, parts == 2 ? half : records.size(), records.size()};
+    auto forEachPart = [&](auto&& work) {
+        if (parts == 2) {
+            std::jthread second(work, 1);
+            work(0);
+        } else {
+            work(0);
+        }
+    };
+    std::vector<std::uint32_t> partCount[2];
+    forEachPart([&](unsigned part) {
+        partCount[part].assign(BucketCount, 0);
+        for (std::size_t p = partBegin[part]; p < partBegin[part + 1]; ++p)
+            ++partCount[part][BucketOf(records[p].CheckSum)];
+    });
     std::vector<std::uint32_t> bucketStart(BucketCount + 1);
-    for (const TMemRecord& record : records)
-        ++bucketStart[BucketOf(record.CheckSum) + 1];
-    for (std::size_t b = 1; b <= BucketCount; ++b)
-        bucketStart[b] += bucketStart[b - 1];
+    for (std::size_t b = 0; b < BucketCount; ++b)
+        bucketStart[b + 1] = bucketStart[b] + partCount[0][b] + (parts == 2 ? partCount[1][b] : 0);
     // Buckets where about a quarter, a half and three quarters of the records lie: two
     // passes of two halves, one half a thread.
     std::size_t bounds[5] = {0, 0, 0, 0, BucketCount};
@@ -178,13 +196,16 @@ std::vector<TPartnerInfo> FindPartners(const std::vector<TMemRecord>& records, u
         const std::size_t last = bounds[2 * pass + 2];
         const std::uint32_t base = bucketStart[first];
         positions.resize(bucketStart[last] - base);
-        std::vector<std::uint32_t> next(bucketStart.begin() + static_cast<std::ptrdiff_t>(first),
-                                        bucketStart.begin() + static_cast<std::ptrdiff_t>(last));
-        for (std::size_t p = 0; p < records.size(); ++p) {
-            const std::uint32_t bucket = BucketOf(records[p].CheckSum);
-            if (bucket >= first && bucket < last)
-                positions[next[bucket - first]++ - base] = static_cast<std::uint32_t>(p);
-        }
+        forEachPart([&](unsigned part) {
+            std::vector<std::uint32_t> next(last - first);
+            for (std::size_t b = first; b < last; ++b)
+                next[b - first] = bucketStart[b] - base + (part == 1 ? partCount[0][b] : 0);
+            for (std::size_t p = partBegin[part]; p < partBegin[part + 1]; ++p) {
+                const std::uint32_t bucket = BucketOf(records[p].CheckSum);
+                if (bucket >= first && bucket < last)
+                    positions[next[bucket - first]++] = static_cast<std::uint32_t>(p);
+            }
+        });
         // Each thread writes only the slots of the records in its own buckets.
         auto workBuckets = [&](std::size_t from, std::size_t to) {
             TBucketWorker worker(records, partners);
