@@ -34,8 +34,11 @@ public:
         constexpr std::size_t Ahead = 16;
         bool oneGroup = true;
         for (std::size_t k = 0; k < size; ++k) {
-            if (k + Ahead < size)
+            if (k + Ahead < size) {
                 __builtin_prefetch(&records_[positions[k + Ahead]]);
+                // Written once the bucket is sorted, while it is still in cache.
+                __builtin_prefetch(&partners_[positions[k + Ahead]], 1);
+            }
             const std::uint32_t checkSum = records_[positions[k]].CheckSum;
             keys_[k] = std::uint64_t{checkSum} << 32 | positions[k];
             oneGroup = oneGroup && checkSum == records_[positions[0]].CheckSum;
