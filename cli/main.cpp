@@ -15,6 +15,7 @@
 #include "XlsWriter.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -38,12 +39,21 @@ int Fail(const std::string& message)
 
 void Warn(const std::string& message) { std::cerr << ProgramName << ": warning: " << message << '\n'; }
 
-// The summary for a report written to a file, and the exit code of a run that worked.
+// The summary for a report written to a file, and the end of a run that worked. The
+// process ends here, without taking apart the pairs and groups of a large tree piece by
+// piece: the system takes back their memory at once, and faster. Under AddressSanitizer
+// they are freed as usual, so that its leak check sees everything.
 int Finish(const tw::cli::CliOptions& options, const tw::TDupeList& list, const tw::cli::KnownPairs& known)
 {
     if (!options.quiet && !options.output.empty())
         std::cerr << tw::cli::SummaryLine(list, known) << '\n';
-    return options.failOnDuplicates && list.Count() > 0 ? 1 : 0;
+    const int exitCode = options.failOnDuplicates && list.Count() > 0 ? 1 : 0;
+#if !defined(__SANITIZE_ADDRESS__)
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(exitCode);
+#endif
+    return exitCode;
 }
 
 int Run(const tw::cli::CliOptions& options)
