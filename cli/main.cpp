@@ -75,13 +75,18 @@ int Run(const tw::cli::CliOptions& options)
     for (const std::string& pattern : options.excludes)
         list.Exclude.emplace_back(pattern);
 
-    tw::cli::ProgressBar progress(!options.quiet && ::isatty(STDERR_FILENO), std::cerr);
-    list.OnFileProgress = [&](tw::TDupeList*, tw::TDupeProgressKind kind, std::int32_t value) {
-        progress.Update("Reading files", kind, value);
-    };
-    list.OnCompareProgress = [&](tw::TDupeList*, tw::TDupeProgressKind kind, std::int32_t value) {
-        progress.Update("Comparing lines", kind, value);
-    };
+    const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
+    tw::cli::ProgressBar progress(showProgress, std::cerr);
+    // The comparison reports every line it walks: millions of calls not worth making
+    // when nothing is shown.
+    if (showProgress) {
+        list.OnFileProgress = [&](tw::TDupeList*, tw::TDupeProgressKind kind, std::int32_t value) {
+            progress.Update("Reading files", kind, value);
+        };
+        list.OnCompareProgress = [&](tw::TDupeList*, tw::TDupeProgressKind kind, std::int32_t value) {
+            progress.Update("Comparing lines", kind, value);
+        };
+    }
 
     list.OnWarning = [&](const std::string& message) {
         progress.Finish();
