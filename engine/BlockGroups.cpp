@@ -56,22 +56,14 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads)
             const FileRun& run = runs[r];
             try {
                 file.Load(list.Entry(byFile[run.begin]).Source.FileName);
-                // Where each line up to the last one needed begins, then where that one
-                // ends with its line break (or where the text ends).
+                // Where each line up to the last one needed begins.
                 const std::string_view text = file.Text();
-                const char* const end = text.data() + text.size();
-                const char* p = text.data();
                 lineStarts.clear();
-                while (p < end && *p != '\0' && static_cast<std::int64_t>(lineStarts.size()) < run.lastLine) {
-                    lineStarts.push_back(static_cast<std::size_t>(p - text.data()));
-                    p = FindLineEnd(p, end);
-                    if (p < end && *p == '\r')
-                        ++p;
-                    if (p < end && *p == '\n')
-                        ++p;
-                }
-                lineStarts.push_back(static_cast<std::size_t>(p - text.data()));
-                const auto lineCount = static_cast<std::int64_t>(lineStarts.size()) - 1;
+                ForEachLine(text, [&](std::string_view line) {
+                    lineStarts.push_back(static_cast<std::size_t>(line.data() - text.data()));
+                    return static_cast<std::int64_t>(lineStarts.size()) < run.lastLine;
+                });
+                const auto lineCount = static_cast<std::int64_t>(lineStarts.size());
                 for (std::size_t k = run.begin; k < run.end; ++k) {
                     const TDupeLines& source = list.Entry(byFile[k]).Source;
                     // The block joined with line breaks: the breaks vanish with the blanks.
@@ -80,16 +72,10 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads)
                     std::uint32_t sum = 0;
                     if (first <= last) {
                         const char* line = text.data() + lineStarts[static_cast<std::size_t>(first - 1)];
-                        const char* const blockEnd = text.data() + lineStarts[static_cast<std::size_t>(last)];
                         char* const kept = file.Scratch();
                         char* out = kept;
-                        while (line < blockEnd) {
-                            line = NormaliseLine(line, end, out);
-                            if (line < end && *line == '\r')
-                                ++line;
-                            if (line < end && *line == '\n')
-                                ++line;
-                        }
+                        for (std::int64_t n = first; n <= last; ++n)
+                            line = SkipLineBreak(NormaliseLine(line, text.data() + text.size(), out));
                         const std::string_view normal(kept, static_cast<std::size_t>(out - kept));
                         sum = IsEmptyNormalForm(normal) ? 0u : StrCRC32(normal);
                     }

@@ -53,6 +53,17 @@ inline bool IsEmptyNormalForm(std::string_view kept)
 // line ends. Out may be written up to 16 bytes beyond what it keeps.
 const char* NormaliseLine(const char* p, const char* end, char*& out);
 
+// Where the next line begins after the line end at P (a CR LF is one line end; at a NUL,
+// P itself). The byte after a CR must be readable: a NUL stands behind the text.
+inline const char* SkipLineBreak(const char* p)
+{
+    if (*p == '\r')
+        ++p;
+    if (*p == '\n')
+        ++p;
+    return p;
+}
+
 // Calls Fn(std::string_view kept) for every line of Text as ForEachLine does, with the
 // line's upper-cased bytes above 32 written to Kept, which has room for Text.size() + 16
 // bytes: one pass over the bytes. Text.data()[Text.size()] must be a NUL.
@@ -65,10 +76,7 @@ void ForEachNormalLine(std::string_view text, char* kept, Fn&& fn)
         char* out = kept;
         p = NormaliseLine(p, end, out);
         fn(std::string_view(kept, static_cast<std::size_t>(out - kept)));
-        if (*p == '\r')
-            ++p;
-        if (*p == '\n')
-            ++p;
+        p = SkipLineBreak(p);
     }
 }
 

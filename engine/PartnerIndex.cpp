@@ -216,12 +216,14 @@ std::vector<TPartnerInfo> FindPartners(const std::vector<TMemRecord>& records, u
                 worker.Work(positions.data() + (bucketStart[b] - base), bucketStart[b + 1] - bucketStart[b]);
         };
         const std::size_t middle = bounds[2 * pass + 1];
-        if (threads > 1) {
-            std::jthread second(workBuckets, middle, last);
-            workBuckets(first, middle);
-        } else {
-            workBuckets(first, last);
-        }
+        forEachPart([&](unsigned part) {
+            if (parts == 1)
+                workBuckets(first, last);
+            else if (part == 0)
+                workBuckets(first, middle);
+            else
+                workBuckets(middle, last);
+        });
     }
     return partners;
 }
