@@ -620,8 +620,9 @@ private slots:
             window.PathBox()->SetValue(src.path());
             window.btnStartClick();
             TResultGrid* grid = window.Grid();
-            // Only the pair of zz1 and zz2 passes the filters.
-            grid->ListProxy()->SetColumnFilter(2, QStringLiteral("zz"));
+            // Only the pair of zz1 and zz2 passes the filters. The slash keeps the filter to
+            // the file name: the random name of the temporary folder may hold "zZ".
+            grid->ListProxy()->SetColumnFilter(2, QStringLiteral("/zz"));
             grid->ListProxy()->SetColumnFilter(3, QStringLiteral(".pas"));
             grid->ListProxy()->SetColumnFilter(8, QStringLiteral("6"));
             QCOMPARE(grid->ListView()->model()->rowCount(), 1);
