@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tw {
 
@@ -66,18 +67,26 @@ inline const char* SkipLineBreak(const char* p)
 
 // Calls Fn(std::string_view kept) for every line of Text as ForEachLine does, with the
 // line's upper-cased bytes above 32 written to Kept, which has room for Text.size() + 16
-// bytes: one pass over the bytes. Text.data()[Text.size()] must be a NUL.
+// bytes: one pass over the bytes. Text.data()[Text.size()] must be a NUL. Fn may take
+// the line's first byte as a second argument. Returns where the text ended (at its end
+// or at a NUL).
 template <class Fn>
-void ForEachNormalLine(std::string_view text, char* kept, Fn&& fn)
+const char* ForEachNormalLine(std::string_view text, char* kept, Fn&& fn)
 {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end && *p != 0) {
+        const char* const line = p;
         char* out = kept;
         p = NormaliseLine(p, end, out);
-        fn(std::string_view(kept, static_cast<std::size_t>(out - kept)));
+        const std::string_view normal(kept, static_cast<std::size_t>(out - kept));
+        if constexpr (std::is_invocable_v<Fn&, std::string_view, const char*>)
+            fn(normal, line);
+        else
+            fn(normal);
         p = SkipLineBreak(p);
     }
+    return p;
 }
 
 // CRC-32 register update over a run of bytes (the register as kept before the final complement).

@@ -70,6 +70,7 @@ bool TDupeList::Execute()
     fileList_.clear();
     nameEndings_ = NameEndings(Extensions);
     dataset_ = TMemDataset();
+    lineMarks_.clear();
     visitedFolders_.clear();
     struct Cleanup {
         TDupeList& list;
@@ -145,6 +146,7 @@ bool TDupeList::CollectFiles()
                 throw TFileError("Cannot read file \"" + currentFile_ + "\": more than "
                                  + std::to_string(MaxLineNumber) + " lines to compare in one search");
             linesRead_ += counts.lines;
+            lineMarks_.push_back(reader.TakeLineMarks(i));
             ++filesRead_;
         }
         // Gathered once their number is known: the store is never grown and copied.
@@ -309,6 +311,14 @@ std::int32_t TDupeList::FileOf(std::int32_t position) const
     // starts at or before Position is the one that holds it.
     const auto after = std::upper_bound(fileStarts_.begin(), fileStarts_.end(), position);
     return static_cast<std::int32_t>(after - fileStarts_.begin()) - 1;
+}
+
+const TLineMarks* TDupeList::LineMarks(std::int32_t fileId) const
+{
+    if (fileId < 0 || static_cast<std::size_t>(fileId) >= lineMarks_.size())
+        return nullptr;
+    const TLineMarks& marks = lineMarks_[static_cast<std::size_t>(fileId)];
+    return marks.Empty() ? nullptr : &marks;
 }
 
 TDupeList::EntryKey TDupeList::EntryKey::Of(const TDupeLines& source, const TDupeLines& dest)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Glob.h"
+#include "LineMarks.h"
 #include "MemData.h"
 
 #include <cstdint>
@@ -76,6 +77,10 @@ public:
     // how many were removed.
     std::int32_t RemoveEntries(const std::function<bool(const TDupeListEntry&)>& drop);
 
+    // Where the lines of file FileId began when it was read, or null when that is not
+    // known (then its blocks are found by reading the file from its start).
+    const TLineMarks* LineMarks(std::int32_t fileId) const;
+
     const std::string& CurrentFile() const { return currentFile_; }
     std::int64_t LinesRead() const { return linesRead_; }
     // Lines kept for the comparison: those after the marker with a non-empty normal form.
@@ -114,6 +119,7 @@ private:
     std::vector<std::string> nameEndings_;
     TMemDataset dataset_;
     std::vector<std::int32_t> fileStarts_; // position of each file's first record, then the record count
+    std::vector<TLineMarks> lineMarks_;    // by file id
     std::vector<bool> matched_;            // the record is part of a run on the source side
     std::unordered_set<FolderId, FolderIdHash> visitedFolders_; // walked once per run, however linked
     std::string currentFile_;

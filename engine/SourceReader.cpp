@@ -10,19 +10,26 @@
 namespace tw {
 
 std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
-                             std::vector<TMemRecord>& records)
+                             std::vector<TMemRecord>& records, TLineMarks* marks)
 {
     buffer.Load(fileName);
     bool afterMarker = start.WholeFile;
     bool firstStored = true;
     TSuppressedRegions regions;
     std::int64_t lineNumber = 0;
-    ForEachNormalLine(buffer.Text(), buffer.Scratch(), [&](std::string_view kept) {
+    const std::string_view text = buffer.Text();
+    if (marks) {
+        marks->Stamp = buffer.Stamp();
+        marks->Starts.clear();
+    }
+    const char* const textEnd = ForEachNormalLine(text, buffer.Scratch(), [&](std::string_view kept, const char* line) {
         // Line numbers are 32-bit everywhere a pair is shown; a wrong number is worse
         // than none.
         if (++lineNumber > MaxLineNumber)
             throw TFileError("Cannot read file \"" + fileName + "\": it has more than "
                              + std::to_string(MaxLineNumber) + " lines");
+        if (marks && TLineMarks::Marked(lineNumber))
+            marks->Starts.push_back(static_cast<std::uint32_t>(line - text.data()));
         const bool empty = IsEmptyNormalForm(kept);
         if (!afterMarker) {
             afterMarker = empty ? start.StartLine.empty() : kept == start.StartLine;
@@ -39,6 +46,13 @@ std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& star
             firstStored = false;
         }
     });
+    if (marks) {
+        marks->Starts.push_back(static_cast<std::uint32_t>(textEnd - text.data()));
+        marks->Lines = lineNumber;
+        if (text.size() > UINT32_MAX)
+            *marks = TLineMarks();
+        marks->Starts.shrink_to_fit();
+    }
     return lineNumber;
 }
 
@@ -86,7 +100,7 @@ void TRecordStream::MoveOut(std::size_t from, std::size_t count, std::vector<TMe
 }
 
 TSourceReader::TSourceReader(const std::vector<std::string>& files, TReadStart start, unsigned threads)
-    : files_(files), start_(std::move(start)), slots_(files.size())
+    : files_(files), start_(std::move(start)), startedNs_(FileClockNowNs()), slots_(files.size())
 {
     if (threads == 0)
         threads = 1;
@@ -129,7 +143,9 @@ void TSourceReader::Work(std::size_t thread)
         slot.start = stream.Size();
         try {
             records.clear();
-            slot.counts.lines = ReadSourceLines(files_[index], start_, buffer, records);
+            slot.counts.lines = ReadSourceLines(files_[index], start_, buffer, records, &slot.marks);
+            if (!slot.marks.Stamp.Settled(startedNs_))
+                slot.marks = TLineMarks();
             stream.Append(records.data(), records.size());
             slot.counts.records = records.size();
         } catch (...) {
@@ -157,6 +173,11 @@ TSourceReader::FileCounts TSourceReader::Take(std::int32_t index)
     if (slot.error)
         std::rethrow_exception(slot.error);
     return slot.counts;
+}
+
+TLineMarks TSourceReader::TakeLineMarks(std::int32_t index)
+{
+    return std::move(slots_[static_cast<std::size_t>(index)].marks);
 }
 
 void TSourceReader::MoveRecords(std::int32_t index, std::vector<TMemRecord>& to)

@@ -1,6 +1,7 @@
 // Reading source files into line records, ahead of the search on worker threads.
 #pragma once
 
+#include "LineMarks.h"
 #include "MemData.h"
 #include "TextFile.h"
 
@@ -28,9 +29,9 @@ struct TReadStart {
 // Reads one file: appends a record for every line after the marker line whose normal
 // form is not empty and that lies in no suppressed region (Suppression.h), and returns
 // the number of lines of the file. The first record of the file and the first after a
-// region carry Boundary. Throws TFileError.
+// region carry Boundary. Notes where the lines begin in Marks, if given. Throws TFileError.
 std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
-                             std::vector<TMemRecord>& records);
+                             std::vector<TMemRecord>& records, TLineMarks* marks = nullptr);
 
 // Records appended in chunks, each a mapping of its own, so that a chunk released gives
 // its memory back to the system at once rather than to one thread's heap.
@@ -71,6 +72,9 @@ public:
 
     // Waits for file Index and tells what it holds; rethrows the error it met.
     FileCounts Take(std::int32_t index);
+    // Once file Index has been taken: where its lines began; empty when the file had
+    // changed too shortly before it was read for its marks to be trusted later.
+    TLineMarks TakeLineMarks(std::int32_t index);
     // Once every file has been taken, in list order: appends the records of file Index
     // to To and gives back their room.
     void MoveRecords(std::int32_t index, std::vector<TMemRecord>& to);
@@ -81,6 +85,7 @@ private:
         std::size_t thread = 0;
         std::size_t start = 0; // position of its first record in the thread's stream
         std::exception_ptr error;
+        TLineMarks marks;
         bool ready = false;
     };
 
@@ -89,6 +94,7 @@ private:
 
     const std::vector<std::string>& files_;
     const TReadStart start_;
+    const long long startedNs_; // files changed since shortly before this get no marks
     std::vector<Slot> slots_;
     std::vector<TRecordStream> streams_; // one per worker
     std::atomic<std::size_t> next_{0};

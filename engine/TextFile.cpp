@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +19,34 @@ namespace {
     throw TFileError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
 }
 
+TFileStamp StampOf(const struct stat& info)
+{
+    auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
+    return TFileStamp{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
+                      static_cast<long long>(info.st_size), ns(info.st_mtim), ns(info.st_ctim)};
+}
+
 } // namespace
+
+long long FileClockNowNs()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+int OpenUnchanged(const std::string& fileName, const TFileStamp& stamp)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(StampOf(info) == stamp)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 void TFileBuffer::Reserve(std::size_t capacity)
 {
@@ -56,6 +84,7 @@ void TFileBuffer::Load(const std::string& fileName)
         ThrowFileError("Cannot read file", fileName, EISDIR);
     if (!S_ISREG(info.st_mode))
         throw TFileError("Cannot read file \"" + fileName + "\": not a regular file");
+    stamp_ = StampOf(info);
     const auto expected = static_cast<std::size_t>(info.st_size);
     Reserve(expected + 1);
     while (size_ < expected) {
@@ -70,6 +99,25 @@ void TFileBuffer::Load(const std::string& fileName)
         size_ += static_cast<std::size_t>(got);
     }
     data_[size_] = '\0';
+}
+
+bool TFileBuffer::LoadRange(int fd, const std::string& fileName, unsigned long long offset, std::size_t size)
+{
+    size_ = 0;
+    Reserve(size + 1);
+    while (size_ < size) {
+        const ssize_t got = ::pread(fd, data_.get() + size_, size - size_, static_cast<off_t>(offset + size_));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowFileError("Cannot read file", fileName, errno);
+        }
+        if (got == 0)
+            break;
+        size_ += static_cast<std::size_t>(got);
+    }
+    data_[size_] = '\0';
+    return size_ == size;
 }
 
 std::vector<std::string> LoadTextLines(const std::string& fileName)

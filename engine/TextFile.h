@@ -21,6 +21,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a regular file was when it was read: the same stamp later means the same bytes,
+// provided the file had last changed well before it was read (see Settled).
+struct TFileStamp {
+    unsigned long long Device = 0;
+    unsigned long long Inode = 0;
+    long long Size = 0;
+    long long ModifiedNs = 0;
+    long long ChangedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+
+    // Whether the file had last changed a good while before Now (ns since the epoch,
+    // as the file times). File times move in coarse steps: a file written in the step
+    // in which it was read could be written again without its stamp changing.
+    bool Settled(long long nowNs) const { return ChangedNs + SettleNs < nowNs; }
+    static constexpr long long SettleNs = 100'000'000;
+};
+
+// Now, in ns since the epoch, the clock of file times.
+long long FileClockNowNs();
+
+// Opens FileName for reading if it is still the file Stamp describes; -1 otherwise.
+int OpenUnchanged(const std::string& fileName, const TFileStamp& stamp);
+
 // The bytes of one file, in a buffer that is kept and reused from file to file.
 class TFileBuffer {
 public:
@@ -29,6 +52,11 @@ public:
     // never ends) cannot exhaust memory. Anything else (a FIFO, a device, a socket) is
     // refused without blocking. Throws TFileError.
     void Load(const std::string& fileName);
+    // Loads Size bytes from Offset of the open file FD (named FileName), replacing the
+    // content; false when the file ends before them. Throws TFileError.
+    bool LoadRange(int fd, const std::string& fileName, unsigned long long offset, std::size_t size);
+    // The file the last Load read, as it was then.
+    const TFileStamp& Stamp() const { return stamp_; }
     // A NUL follows the last byte (ForEachNormalLine relies on it).
     std::string_view Text() const { return std::string_view(data_.get(), size_); }
     // Room for 16 bytes more than Text holds (as ForEachNormalLine needs), kept from
@@ -44,6 +72,7 @@ private:
     std::size_t scratchCapacity_ = 0;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    TFileStamp stamp_;
 };
 
 // The first byte from P on (before End) that ends a line, LF, CR or NUL; End if none.
