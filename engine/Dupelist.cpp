@@ -7,6 +7,8 @@
 #include "TextFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <chrono>
 #include <cstring>
 #include <dirent.h>
@@ -79,7 +81,6 @@ bool TDupeList::Execute()
             list.fileList_ = {};
             list.dataset_ = TMemDataset();
             list.fileStarts_ = {};
-            list.matched_ = {};
         }
     } cleanup{*this};
 
@@ -228,68 +229,123 @@ void TDupeList::CompareLiteral()
     if (Indexed)
         dataset_.SetIndexed(true);
     const std::int32_t n = dataset_.Count();
-    matched_.assign(static_cast<std::size_t>(n), false);
+    TWalk walk(0, n);
     Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
     for (std::int32_t i = 0; i < n; ++i) {
-        if (!matched_[static_cast<std::size_t>(i)]) {
+        if (!walk.Matched(i)) {
             for (std::int32_t j = dataset_.FindFirst(dataset_.Items(i).CheckSum); j >= 0; j = dataset_.FindNext())
                 if (j != i)
-                    BuildRun(i, j);
+                    BuildRun(walk, i, j);
         }
         Notify(OnCompareProgress, TDupeProgressKind::dpStep, i);
     }
+    TakeRuns(walk);
     Notify(OnCompareProgress, TDupeProgressKind::dpDone, n);
 }
+
+namespace {
+
+// Where the records can be split for two walks: a record near the middle before which no
+// run goes on (the first of a file, or the first after a suppressed region); N if none.
+std::int32_t WalkSplit(const std::vector<TMemRecord>& r)
+{
+    const auto n = static_cast<std::int32_t>(r.size());
+    for (std::int32_t m = n / 2; m < n; ++m)
+        if (m > 0 && r[static_cast<std::size_t>(m)].Boundary)
+            return m;
+    for (std::int32_t m = n / 2; m > 0; --m)
+        if (r[static_cast<std::size_t>(m)].Boundary)
+            return m;
+    return n;
+}
+
+} // namespace
 
 // Gives exactly the runs, entries and counters of the literal walk without visiting
 // every partner. A partner j of record i continues a run past its first line only if
 // its next record lies in the same file, with no suppressed region between (both count
 // as the end of the run's part of the file: Boundary), and has the checksum of i's
-// next record; all
-// other partners give one-line runs, which are only counted. Once a run of two or more
-// lines has marked record i + 1, every later partner gives one line as well, so only
-// the first continuing partner needs a real run.
+// next record; all other partners give one-line runs, which are only counted. Once a
+// run of two or more lines has marked record i + 1, every later partner gives one line
+// as well, so only the first continuing partner needs a real run.
+// A run never goes on across a boundary, so the records before and after one are walked
+// at the same time, and their runs taken in record order.
 void TDupeList::CompareFast()
 {
     const std::vector<TMemRecord>& r = dataset_.Records();
     const std::int32_t n = dataset_.Count();
-    matched_.assign(static_cast<std::size_t>(n), false);
-    const std::vector<TPartnerInfo> partners = FindPartners(r, ReaderThreads);
+    std::vector<TPartnerInfo> partners = FindPartners(r, ReaderThreads);
 
     Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
-    for (std::int32_t i = 0; i < n; ++i) {
-        const TPartnerInfo& partner = partners[static_cast<std::size_t>(i)];
-        if (!matched_[static_cast<std::size_t>(i)] && partner.Count > 0) {
-            const bool sourceGoesOn = i + 1 < n && !matched_[static_cast<std::size_t>(i) + 1] && !r[i + 1].Boundary;
-            const std::int32_t j = sourceGoesOn ? partner.FirstContinuing : -1;
-            if (j >= 0) {
-                BuildRun(i, j);
-                linesCompared_ += partner.Count - 1;
-            } else {
-                matched_[static_cast<std::size_t>(i)] = true;
-                linesCompared_ += partner.Count;
-            }
-        }
-        Notify(OnCompareProgress, TDupeProgressKind::dpStep, i);
+    const std::int32_t split = ReaderThreads > 1 ? WalkSplit(r) : n;
+    TWalk first(0, split);
+    TWalk second(split, n);
+    // The progress shown is of both walks; the second tells how far it is now and then.
+    std::atomic<std::int32_t> secondDone{0};
+    std::exception_ptr secondError;
+    {
+        std::jthread secondWalk;
+        if (split < n)
+            secondWalk = std::jthread([&] {
+                try {
+                    WalkFast(second, partners, [&](std::int32_t i) {
+                        if ((i & 4095) == 0)
+                            secondDone.store(i - split, std::memory_order_relaxed);
+                    });
+                } catch (...) {
+                    secondError = std::current_exception();
+                }
+            });
+        WalkFast(first, partners, [&](std::int32_t i) {
+            Notify(OnCompareProgress, TDupeProgressKind::dpStep, i + secondDone.load(std::memory_order_relaxed));
+        });
     }
+    if (secondError)
+        std::rethrow_exception(secondError);
+    partners = {}; // room for the entries
+    entries_.reserve(entries_.size() + first.runs.size() + second.runs.size());
+    TakeRuns(first);
+    TakeRuns(second);
     Notify(OnCompareProgress, TDupeProgressKind::dpDone, n);
 }
 
-void TDupeList::BuildRun(std::int32_t i, std::int32_t j)
+template <class Step>
+void TDupeList::WalkFast(TWalk& walk, const std::vector<TPartnerInfo>& partners, Step&& step) const
+{
+    const std::vector<TMemRecord>& r = dataset_.Records();
+    for (std::int32_t i = walk.from; i < walk.to; ++i) {
+        const TPartnerInfo& partner = partners[static_cast<std::size_t>(i)];
+        if (!walk.Matched(i) && partner.Count > 0) {
+            const bool sourceGoesOn = i + 1 < walk.to && !r[i + 1].Boundary && !walk.Matched(i + 1);
+            const std::int32_t j = sourceGoesOn ? partner.FirstContinuing : -1;
+            if (j >= 0) {
+                BuildRun(walk, i, j);
+                walk.linesCompared += partner.Count - 1;
+            } else {
+                walk.Mark(i);
+                walk.linesCompared += partner.Count;
+            }
+        }
+        step(i);
+    }
+}
+
+void TDupeList::BuildRun(TWalk& walk, std::int32_t i, std::int32_t j) const
 {
     const std::vector<TMemRecord>& r = dataset_.Records();
     const std::int32_t n = dataset_.Count();
     std::int32_t s = i;
     std::int32_t d = j;
     std::int32_t length = 0;
-    // A boundary is where a file begins or a suppressed region lay between: a run ends there.
+    // A boundary is where a file begins or a suppressed region lay between: a run ends
+    // there, and so at the end of its walk.
     do {
-        matched_[static_cast<std::size_t>(s)] = true;
+        walk.Mark(s);
         ++s;
         ++d;
         ++length;
-        ++linesCompared_;
-    } while (d < n && s < n && !matched_[static_cast<std::size_t>(s)] && !r[s].Boundary && !r[d].Boundary
+        ++walk.linesCompared;
+    } while (d < n && s < walk.to && !r[s].Boundary && !r[d].Boundary && !walk.Matched(s)
              && r[s].CheckSum == r[d].CheckSum);
     if (length > MinLines) {
         auto side = [&](std::int32_t first, std::int32_t last) {
@@ -301,8 +357,16 @@ void TDupeList::BuildRun(std::int32_t i, std::int32_t j)
         TDupeListEntry entry;
         entry.Source = side(i, s - 1);
         entry.Dest = side(j, d - 1);
-        AddEntry(std::move(entry));
+        walk.runs.push_back(std::move(entry));
     }
+}
+
+void TDupeList::TakeRuns(TWalk& walk)
+{
+    for (TDupeListEntry& entry : walk.runs)
+        AddEntry(std::move(entry));
+    walk.runs = {};
+    linesCompared_ += walk.linesCompared;
 }
 
 std::int32_t TDupeList::FileOf(std::int32_t position) const

@@ -5,6 +5,7 @@
 #include "Glob.h"
 #include "LineMarks.h"
 #include "MemData.h"
+#include "PartnerIndex.h"
 
 #include <cstdint>
 #include <functional>
@@ -108,7 +109,24 @@ private:
     void Compare();
     void CompareLiteral();
     void CompareFast();
-    void BuildRun(std::int32_t i, std::int32_t j);
+    // A walk over the records From..To - 1, which no run crosses (To is where a file
+    // begins or a suppressed region lay before, or the end): what it marks and finds.
+    struct TWalk {
+        TWalk(std::int32_t from, std::int32_t to) : from(from), to(to), matched(static_cast<std::size_t>(to - from)) {}
+        bool Matched(std::int32_t i) const { return matched[static_cast<std::size_t>(i - from)]; }
+        void Mark(std::int32_t i) { matched[static_cast<std::size_t>(i - from)] = true; }
+
+        std::int32_t from;
+        std::int32_t to;
+        std::vector<bool> matched;        // the record is part of a run on the source side
+        std::vector<TDupeListEntry> runs; // those longer than MinLines, as found
+        std::int64_t linesCompared = 0;
+    };
+    template <class Step>
+    void WalkFast(TWalk& walk, const std::vector<TPartnerInfo>& partners, Step&& step) const;
+    void BuildRun(TWalk& walk, std::int32_t i, std::int32_t j) const;
+    // Adds the runs of a walk as entries, in order; walks are taken in record order.
+    void TakeRuns(TWalk& walk);
     // The file of the record at Position.
     std::int32_t FileOf(std::int32_t position) const;
     void AddEntry(TDupeListEntry&& entry);
@@ -120,7 +138,6 @@ private:
     TMemDataset dataset_;
     std::vector<std::int32_t> fileStarts_; // position of each file's first record, then the record count
     std::vector<TLineMarks> lineMarks_;    // by file id
-    std::vector<bool> matched_;            // the record is part of a run on the source side
     std::unordered_set<FolderId, FolderIdHash> visitedFolders_; // walked once per run, however linked
     std::string currentFile_;
     std::int64_t linesRead_ = 0;

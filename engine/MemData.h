@@ -70,6 +70,7 @@ public:
     const TMemRecord& Items(std::int32_t position) const { return Items_[static_cast<std::size_t>(position)]; }
     std::int32_t Count() const { return static_cast<std::int32_t>(Items_.size()); }
     std::vector<TMemRecord>& Records() { return Items_; }
+    const std::vector<TMemRecord>& Records() const { return Items_; }
 
     bool Indexed() const { return indexed_; }
     void SetIndexed(bool value);

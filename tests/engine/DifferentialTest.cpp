@@ -53,6 +53,15 @@ Outcome RunMode(const std::string& path, bool useFileList, int minLines, bool in
     return out;
 }
 
+std::function<void(TDupeList&)> OnThreads(unsigned threads, const std::function<void(TDupeList&)>& configure = {})
+{
+    return [=](TDupeList& list) {
+        if (configure)
+            configure(list);
+        list.ReaderThreads = threads;
+    };
+}
+
 // Files made of a small vocabulary of lines, with blocks copied between and within files,
 // blank and comment lines, and the marker somewhere near the top.
 std::string MakeFile(std::mt19937& rng, const std::vector<std::string>& shared)
@@ -111,8 +120,12 @@ TEST(Differential, FastPathMatchesTheLiteralWalk)
 
         const Outcome literalScan = RunMode(path, viaList, minLines, false, true);
         const Outcome literalIndex = RunMode(path, viaList, minLines, true, true);
-        const Outcome fast = RunMode(path, viaList, minLines, true, false);
+        const Outcome fast = RunMode(path, viaList, minLines, true, false, OnThreads(2));
+        // The fast path splits its walk between threads: one thread must agree as well.
+        const Outcome fastAlone = RunMode(path, viaList, minLines, true, false, OnThreads(1));
         ASSERT_TRUE(fast.found);
+        ASSERT_EQ(fastAlone.entries, fast.entries) << "corpus " << corpus;
+        ASSERT_EQ(fastAlone.linesCompared, fast.linesCompared) << "corpus " << corpus;
         ASSERT_EQ(literalScan.entries, literalIndex.entries) << "corpus " << corpus;
         ASSERT_EQ(literalScan.entries, fast.entries) << "corpus " << corpus;
         ASSERT_EQ(literalScan.linesCompared, literalIndex.linesCompared) << "corpus " << corpus;
@@ -234,8 +247,11 @@ TEST(Differential, WholeTreesWithSeveralKindsExcludesAndRegions)
 
         const Outcome literalScan = RunMode(dir.str(), false, minLines, false, true, configure);
         const Outcome literalIndex = RunMode(dir.str(), false, minLines, true, true, configure);
-        const Outcome fast = RunMode(dir.str(), false, minLines, true, false, configure);
+        const Outcome fast = RunMode(dir.str(), false, minLines, true, false, OnThreads(2, configure));
+        const Outcome fastAlone = RunMode(dir.str(), false, minLines, true, false, OnThreads(1, configure));
         ASSERT_EQ(fast.found, expectedFiles > 0) << "corpus " << corpus;
+        ASSERT_EQ(fastAlone.entries, fast.entries) << "corpus " << corpus;
+        ASSERT_EQ(fastAlone.linesCompared, fast.linesCompared) << "corpus " << corpus;
         ASSERT_EQ(fast.filesRead, expectedFiles) << "corpus " << corpus;
         ASSERT_EQ(literalScan.entries, literalIndex.entries) << "corpus " << corpus;
         ASSERT_EQ(literalScan.entries, fast.entries) << "corpus " << corpus;
