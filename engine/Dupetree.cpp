@@ -8,48 +8,80 @@ void TDupeNode::Add(const std::string& fileName, std::int32_t firstLine, std::in
     lineCount_ = lastLine - firstLine + 1;
 }
 
-std::size_t TDupeTree::OccurrenceHash::operator()(const Occurrence& o) const
+namespace {
+
+// Every bit of H spread over every bit of the result (the last step of MurmurHash3).
+std::uint64_t Scramble(std::uint64_t h)
 {
-    std::uint64_t h = static_cast<std::uint32_t>(o.node);
-    h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(o.file);
-    h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(o.first);
-    h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(o.last);
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
 }
+
+std::uint32_t HashOf(std::uint32_t checkSum)
+{
+    return static_cast<std::uint32_t>(Scramble(checkSum));
+}
+
+std::uint32_t HashOf(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
+{
+    auto pair = [](std::int32_t high, std::int32_t low) {
+        return std::uint64_t{static_cast<std::uint32_t>(high)} << 32 | static_cast<std::uint32_t>(low);
+    };
+    return static_cast<std::uint32_t>(Scramble(pair(a, b) ^ Scramble(pair(c, d))));
+}
+
+} // namespace
 
 void TDupeTree::Add(const std::string& fileName, std::int32_t firstLine, std::int32_t lastLine,
                     std::uint32_t checkSum)
 {
-    auto [nodeIt, newNode] = nodeByCheckSum_.try_emplace(checkSum, Count());
-    if (newNode) {
+    const std::int32_t node = nodeByCheckSum_.FindOrAdd(HashOf(checkSum), Count(), [&](std::int32_t n) {
+        return Nodes(n).CheckSum == checkSum;
+    });
+    if (node == Count()) {
         nodes_.push_back(std::make_unique<TDupeNode>());
         nodes_.back()->CheckSum = checkSum;
     }
-    auto [fileIt, newFile] = fileIds_.try_emplace(fileName, static_cast<std::int32_t>(fileIds_.size()));
-    (void)newFile;
-    if (!occurrences_.insert(Occurrence{nodeIt->second, fileIt->second, firstLine, lastLine}).second)
+    const auto nextFile = static_cast<std::int32_t>(fileNames_.size());
+    const std::int32_t file = fileIds_.FindOrAdd(
+        static_cast<std::uint32_t>(std::hash<std::string>()(fileName)), nextFile,
+        [&](std::int32_t f) { return fileNames_[static_cast<std::size_t>(f)] == fileName; });
+    if (file == nextFile)
+        fileNames_.push_back(fileName);
+    const Occurrence occurrence{node, file, firstLine, lastLine};
+    const auto nextOccurrence = static_cast<std::int32_t>(occurrenceList_.size());
+    if (occurrences_.FindOrAdd(HashOf(node, file, firstLine, lastLine), nextOccurrence, [&](std::int32_t o) {
+            return occurrenceList_[static_cast<std::size_t>(o)] == occurrence;
+        }) != nextOccurrence)
         return;
-    Nodes(nodeIt->second).Add(fileName, firstLine, lastLine);
+    occurrenceList_.push_back(occurrence);
+    Nodes(node).Add(fileName, firstLine, lastLine);
 }
 
 std::int32_t TDupeTree::IndexOf(std::uint32_t checkSum) const
 {
-    auto it = nodeByCheckSum_.find(checkSum);
-    return it == nodeByCheckSum_.end() ? -1 : it->second;
+    return nodeByCheckSum_.Find(HashOf(checkSum), [&](std::int32_t n) { return Nodes(n).CheckSum == checkSum; });
 }
 
 void TDupeTree::Reserve(std::size_t occurrences)
 {
-    occurrences_.reserve(occurrences);
-    nodeByCheckSum_.reserve(occurrences / 2);
+    occurrences_.Reserve(occurrences);
+    occurrenceList_.reserve(occurrences);
+    nodeByCheckSum_.Reserve(occurrences / 2);
 }
 
 void TDupeTree::Clear()
 {
     nodes_.clear();
-    nodeByCheckSum_.clear();
-    fileIds_.clear();
-    occurrences_.clear();
+    nodeByCheckSum_.Clear();
+    fileNames_.clear();
+    fileIds_.Clear();
+    occurrenceList_.clear();
+    occurrences_.Clear();
 }
 
 } // namespace tw

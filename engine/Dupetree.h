@@ -1,11 +1,11 @@
 // Groups the occurrences of duplicated blocks by the checksum of the block's text.
 #pragma once
 
+#include "IndexTable.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace tw {
@@ -53,15 +53,14 @@ private:
         std::int32_t last;
         bool operator==(const Occurrence&) const = default;
     };
-    struct OccurrenceHash {
-        std::size_t operator()(const Occurrence& o) const;
-    };
 
     std::vector<std::unique_ptr<TDupeNode>> nodes_;
-    std::unordered_map<std::uint32_t, std::int32_t> nodeByCheckSum_;
+    TIndexTable nodeByCheckSum_; // positions in nodes_
     // File names are compared byte for byte; each distinct name gets a number.
-    std::unordered_map<std::string, std::int32_t> fileIds_;
-    std::unordered_set<Occurrence, OccurrenceHash> occurrences_;
+    std::vector<std::string> fileNames_;
+    TIndexTable fileIds_; // positions in fileNames_
+    std::vector<Occurrence> occurrenceList_;
+    TIndexTable occurrences_; // positions in occurrenceList_
 };
 
 } // namespace tw

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
 using namespace tw;
 
 TEST(Dupetree, OccurrencesAreDeduplicatedByteForByte)
@@ -56,4 +63,45 @@ TEST(Dupetree, GroupsKeepTheOrderOfTheirFirstChecksum)
     tree.Clear();
     tree.Add("f", 1, 1, 0);
     EXPECT_EQ(tree.Nodes(0).Count(), 1);
+}
+
+// Many groups, files and repeats, with and without room made first: the groups, their
+// order and their occurrences are those of a plain model of the rules.
+TEST(Dupetree, LargeTreesFollowThePlainRules)
+{
+    for (const bool reserve : {false, true}) {
+        std::mt19937 rng(reserve ? 7 : 11);
+        std::uniform_int_distribution<int> small(0, 60);
+        TDupeTree tree;
+        if (reserve)
+            tree.Reserve(1000);
+        std::vector<std::uint32_t> groupOrder;
+        std::map<std::uint32_t, std::vector<std::tuple<std::string, int, int>>> groups;
+        for (int k = 0; k < 20000; ++k) {
+            // Checksums that share their low or high bits, to crowd the same slots.
+            const std::uint32_t checkSum = static_cast<std::uint32_t>(small(rng)) << (k % 2 ? 24 : 0);
+            const std::string file = "/src/f" + std::to_string(small(rng) % 40) + ".pas";
+            const int first = small(rng);
+            const int last = first + small(rng) % 3;
+            tree.Add(file, first, last, checkSum);
+            if (!groups.count(checkSum))
+                groupOrder.push_back(checkSum);
+            auto& items = groups[checkSum];
+            if (std::find(items.begin(), items.end(), std::tuple(file, first, last)) == items.end())
+                items.emplace_back(file, first, last);
+        }
+        ASSERT_EQ(tree.Count(), static_cast<std::int32_t>(groupOrder.size()));
+        for (std::int32_t n = 0; n < tree.Count(); ++n) {
+            const TDupeNode& node = tree.Nodes(n);
+            ASSERT_EQ(node.CheckSum, groupOrder[static_cast<std::size_t>(n)]);
+            ASSERT_EQ(tree.IndexOf(node.CheckSum), n);
+            const auto& items = groups[node.CheckSum];
+            ASSERT_EQ(node.Count(), static_cast<std::int32_t>(items.size()));
+            for (std::int32_t i = 0; i < node.Count(); ++i) {
+                const TDupeInfo info = node.Items(i);
+                ASSERT_EQ(std::tuple(info.FileName, info.FirstLine, info.LastLine), items[static_cast<std::size_t>(i)]);
+            }
+        }
+        EXPECT_EQ(tree.IndexOf(0xDEADBEEF), -1);
+    }
 }
