@@ -3,8 +3,11 @@
 #include "BlockGroups.h"
 #include "JsonText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace tw::cli {
 
@@ -94,31 +97,90 @@ void WriteCsv(std::ostream& out, const TDupeList& list, const TDupeTree& tree)
     }
 }
 
+namespace {
+
+// Report text gathered in a buffer and handed to the stream a block at a time: the
+// reports of large trees run to many megabytes of small pieces.
+class TReportBuffer {
+public:
+    explicit TReportBuffer(std::ostream& out) : out_(out) { text_.reserve(2 * BlockSize); }
+    ~TReportBuffer() { Flush(); }
+    TReportBuffer(const TReportBuffer&) = delete;
+    TReportBuffer& operator=(const TReportBuffer&) = delete;
+
+    TReportBuffer& operator<<(std::string_view piece)
+    {
+        text_.append(piece);
+        if (text_.size() >= BlockSize)
+            Flush();
+        return *this;
+    }
+    TReportBuffer& operator<<(const char* piece) { return *this << std::string_view(piece); }
+    TReportBuffer& operator<<(const std::string& piece) { return *this << std::string_view(piece); }
+    TReportBuffer& operator<<(std::int64_t number)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+    }
+    TReportBuffer& operator<<(std::int32_t number) { return *this << std::int64_t{number}; }
+
+    void Flush()
+    {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+
+private:
+    static constexpr std::size_t BlockSize = 64 * 1024;
+    std::ostream& out_;
+    std::string text_;
+};
+
+} // namespace
+
 void WriteJson(std::ostream& out, const TDupeList& list, const TDupeTree& tree, KnownPairs known)
 {
-    auto side = [](const TDupeLines& l) {
-        return "{\"file\": " + JsonString(l.FileName) + ", \"first_line\": " + std::to_string(l.FirstLine)
-            + ", \"last_line\": " + std::to_string(l.LastLine) + "}";
+    TReportBuffer report(out);
+    // Each file name is quoted once, however many pairs it is part of.
+    std::vector<std::string> quoted;
+    auto side = [&](const TDupeLines& l) {
+        report << "{\"file\": ";
+        if (l.FileId < 0) {
+            report << JsonString(l.FileName);
+        } else {
+            if (static_cast<std::size_t>(l.FileId) >= quoted.size())
+                quoted.resize(static_cast<std::size_t>(l.FileId) + 1);
+            std::string& name = quoted[static_cast<std::size_t>(l.FileId)];
+            if (name.empty())
+                name = JsonString(l.FileName);
+            report << name;
+        }
+        report << ", \"first_line\": " << l.FirstLine << ", \"last_line\": " << l.LastLine << "}";
     };
-    out << "{\n  \"files_read\": " << list.FilesRead() << ",\n  \"lines_read\": " << list.LinesRead()
-        << ",\n  \"lines_stored\": " << list.LinesStored() << ",\n  \"lines_compared\": " << list.LinesCompared()
-        << ",\n  \"elapsed_ms\": " << list.ElapsedMs();
+    report << "{\n  \"files_read\": " << list.FilesRead() << ",\n  \"lines_read\": " << list.LinesRead()
+           << ",\n  \"lines_stored\": " << list.LinesStored() << ",\n  \"lines_compared\": " << list.LinesCompared()
+           << ",\n  \"elapsed_ms\": " << list.ElapsedMs();
     if (known)
-        out << ",\n  \"baseline_known\": " << *known;
-    out << ",\n  \"duplicates\": [";
+        report << ",\n  \"baseline_known\": " << std::int64_t{*known};
+    report << ",\n  \"duplicates\": [";
     for (std::int32_t i = 0; i < list.Count(); ++i) {
         const TDupeListEntry& e = list.Entry(i);
-        out << (i ? ",\n" : "\n") << "    {\"checksum\": \"" << CheckSumText(e.CheckSum)
-            << "\", \"occurrences\": " << Occurrences(tree, e.CheckSum) << ", \"length\": " << BlockLength(e.Source)
-            << ", \"source\": " << side(e.Source) << ", \"dest\": " << side(e.Dest) << "}";
+        report << (i ? ",\n" : "\n") << "    {\"checksum\": \"" << CheckSumText(e.CheckSum)
+               << "\", \"occurrences\": " << Occurrences(tree, e.CheckSum) << ", \"length\": " << BlockLength(e.Source)
+               << ", \"source\": ";
+        side(e.Source);
+        report << ", \"dest\": ";
+        side(e.Dest);
+        report << "}";
     }
-    out << (list.Count() ? "\n  ],\n" : "],\n") << "  \"groups\": [";
+    report << (list.Count() ? "\n  ],\n" : "],\n") << "  \"groups\": [";
     for (std::int32_t g = 0; g < tree.Count(); ++g) {
         const TDupeNode& node = tree.Nodes(g);
-        out << (g ? ",\n" : "\n") << "    {\"checksum\": \"" << CheckSumText(node.CheckSum)
-            << "\", \"occurrences\": " << node.Count() << ", \"length\": " << node.LineCount() << "}";
+        report << (g ? ",\n" : "\n") << "    {\"checksum\": \"" << CheckSumText(node.CheckSum)
+               << "\", \"occurrences\": " << node.Count() << ", \"length\": " << node.LineCount() << "}";
     }
-    out << (tree.Count() ? "\n  ]\n}\n" : "]\n}\n");
+    report << (tree.Count() ? "\n  ]\n}\n" : "]\n}\n");
 }
 
 } // namespace tw::cli
