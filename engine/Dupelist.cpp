@@ -229,7 +229,7 @@ void TDupeList::CompareLiteral()
     if (Indexed)
         dataset_.SetIndexed(true);
     const std::int32_t n = dataset_.Count();
-    TWalk walk(0, n);
+    TWalk walk(0, n, true);
     Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
     for (std::int32_t i = 0; i < n; ++i) {
         if (!walk.Matched(i)) {
@@ -278,8 +278,9 @@ void TDupeList::CompareFast()
 
     Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
     const std::int32_t split = ReaderThreads > 1 ? WalkSplit(r) : n;
-    TWalk first(0, split);
-    TWalk second(split, n);
+    // The first walk is on this thread and comes first: it adds its entries at once.
+    TWalk first(0, split, true);
+    TWalk second(split, n, false);
     // The progress shown is of both walks; the second tells how far it is now and then.
     std::atomic<std::int32_t> secondDone{0};
     std::exception_ptr secondError;
@@ -303,14 +304,13 @@ void TDupeList::CompareFast()
     if (secondError)
         std::rethrow_exception(secondError);
     partners = {}; // room for the entries
-    entries_.reserve(entries_.size() + first.runs.size() + second.runs.size());
     TakeRuns(first);
     TakeRuns(second);
     Notify(OnCompareProgress, TDupeProgressKind::dpDone, n);
 }
 
 template <class Step>
-void TDupeList::WalkFast(TWalk& walk, const std::vector<TPartnerInfo>& partners, Step&& step) const
+void TDupeList::WalkFast(TWalk& walk, const std::vector<TPartnerInfo>& partners, Step&& step)
 {
     const std::vector<TMemRecord>& r = dataset_.Records();
     for (std::int32_t i = walk.from; i < walk.to; ++i) {
@@ -330,7 +330,7 @@ void TDupeList::WalkFast(TWalk& walk, const std::vector<TPartnerInfo>& partners,
     }
 }
 
-void TDupeList::BuildRun(TWalk& walk, std::int32_t i, std::int32_t j) const
+void TDupeList::BuildRun(TWalk& walk, std::int32_t i, std::int32_t j)
 {
     const std::vector<TMemRecord>& r = dataset_.Records();
     const std::int32_t n = dataset_.Count();
@@ -348,23 +348,36 @@ void TDupeList::BuildRun(TWalk& walk, std::int32_t i, std::int32_t j) const
     } while (d < n && s < walk.to && !r[s].Boundary && !r[d].Boundary && !walk.Matched(s)
              && r[s].CheckSum == r[d].CheckSum);
     if (length > MinLines) {
-        auto side = [&](std::int32_t first, std::int32_t last) {
-            const std::int32_t fileId = FileOf(first);
-            return TDupeLines{fileId, fileList_[static_cast<std::size_t>(fileId)],
-                              static_cast<std::int32_t>(r[static_cast<std::size_t>(first)].LineNumber),
-                              static_cast<std::int32_t>(r[static_cast<std::size_t>(last)].LineNumber)};
-        };
-        TDupeListEntry entry;
-        entry.Source = side(i, s - 1);
-        entry.Dest = side(j, d - 1);
-        walk.runs.push_back(std::move(entry));
+        if (walk.addsAtOnce)
+            AddRun(i, j, length);
+        else
+            walk.runs.push_back(TWalk::TRun{i, j, length});
     }
+}
+
+void TDupeList::AddRun(std::int32_t source, std::int32_t dest, std::int32_t length)
+{
+    const std::vector<TMemRecord>& r = dataset_.Records();
+    auto side = [&](std::int32_t first) {
+        return TDupeLines{FileOf(first), {}, static_cast<std::int32_t>(r[static_cast<std::size_t>(first)].LineNumber),
+                          static_cast<std::int32_t>(r[static_cast<std::size_t>(first + length - 1)].LineNumber)};
+    };
+    TDupeListEntry entry;
+    entry.Source = side(source);
+    entry.Dest = side(dest);
+    // The same pair seen from its other side is not added again.
+    if (entryKeys_.count(EntryKey::Of(entry.Dest, entry.Source)))
+        return;
+    entry.Source.FileName = fileList_[static_cast<std::size_t>(entry.Source.FileId)];
+    entry.Dest.FileName = fileList_[static_cast<std::size_t>(entry.Dest.FileId)];
+    entryKeys_.insert(EntryKey::Of(entry.Source, entry.Dest));
+    entries_.push_back(std::move(entry));
 }
 
 void TDupeList::TakeRuns(TWalk& walk)
 {
-    for (TDupeListEntry& entry : walk.runs)
-        AddEntry(std::move(entry));
+    for (const TWalk::TRun& run : walk.runs)
+        AddRun(run.source, run.dest, run.length);
     walk.runs = {};
     linesCompared_ += walk.linesCompared;
 }
@@ -388,14 +401,6 @@ const TLineMarks* TDupeList::LineMarks(std::int32_t fileId) const
 TDupeList::EntryKey TDupeList::EntryKey::Of(const TDupeLines& source, const TDupeLines& dest)
 {
     return EntryKey{{source.FileId, source.FirstLine, source.LastLine, dest.FileId, dest.FirstLine, dest.LastLine}};
-}
-
-void TDupeList::AddEntry(TDupeListEntry&& entry)
-{
-    if (entryKeys_.count(EntryKey::Of(entry.Dest, entry.Source)))
-        return;
-    entryKeys_.insert(EntryKey::Of(entry.Source, entry.Dest));
-    entries_.push_back(std::move(entry));
 }
 
 std::int32_t TDupeList::RemoveEntries(const std::function<bool(const TDupeListEntry&)>& drop)

@@ -112,24 +112,37 @@ private:
     // A walk over the records From..To - 1, which no run crosses (To is where a file
     // begins or a suppressed region lay before, or the end): what it marks and finds.
     struct TWalk {
-        TWalk(std::int32_t from, std::int32_t to) : from(from), to(to), matched(static_cast<std::size_t>(to - from)) {}
+        // A walk that does not add its runs at once keeps them for TakeRuns.
+        TWalk(std::int32_t from, std::int32_t to, bool addsAtOnce)
+            : from(from), to(to), addsAtOnce(addsAtOnce), matched(static_cast<std::size_t>(to - from))
+        {
+        }
         bool Matched(std::int32_t i) const { return matched[static_cast<std::size_t>(i - from)]; }
         void Mark(std::int32_t i) { matched[static_cast<std::size_t>(i - from)] = true; }
 
         std::int32_t from;
         std::int32_t to;
-        std::vector<bool> matched;        // the record is part of a run on the source side
-        std::vector<TDupeListEntry> runs; // those longer than MinLines, as found
+        bool addsAtOnce;
+        std::vector<bool> matched; // the record is part of a run on the source side
+        // Runs longer than MinLines, as found: records Source.. and Dest.., Length of each.
+        struct TRun {
+            std::int32_t source;
+            std::int32_t dest;
+            std::int32_t length;
+        };
+        std::vector<TRun> runs;
         std::int64_t linesCompared = 0;
     };
     template <class Step>
-    void WalkFast(TWalk& walk, const std::vector<TPartnerInfo>& partners, Step&& step) const;
-    void BuildRun(TWalk& walk, std::int32_t i, std::int32_t j) const;
-    // Adds the runs of a walk as entries, in order; walks are taken in record order.
+    void WalkFast(TWalk& walk, const std::vector<TPartnerInfo>& partners, Step&& step);
+    void BuildRun(TWalk& walk, std::int32_t i, std::int32_t j);
+    // Adds the entry of the run of Length records from records Source and Dest.
+    void AddRun(std::int32_t source, std::int32_t dest, std::int32_t length);
+    // Adds the runs a walk kept as entries, in order, and its count of lines compared;
+    // walks are taken in record order.
     void TakeRuns(TWalk& walk);
     // The file of the record at Position.
     std::int32_t FileOf(std::int32_t position) const;
-    void AddEntry(TDupeListEntry&& entry);
     void Notify(const TDupeProgressEvent& event, TDupeProgressKind kind, std::int32_t value);
 
     std::vector<TDupeListEntry> entries_;
