@@ -79,11 +79,13 @@ bool SumFromMarks(const std::string& fileName, const TLineMarks& marks, std::vec
     std::sort(blocks.begin(), blocks.end(), [](const TBlock& a, const TBlock& b) { return a.first < b.first; });
     for (std::size_t k = 0; k < blocks.size();) {
         // One read for every block whose stretch (from the mark before its first line to
-        // the mark after its last) overlaps or touches the ones before it.
+        // the mark after its last) begins less than a read's worth of bytes after the
+        // ones before it end: a few kilobytes more cost less than another call.
+        constexpr std::uint64_t ReadGap = 16 * 1024;
         const std::size_t from = markBefore(blocks[k].first);
         std::size_t to = markBefore(blocks[k].last) + 1;
         std::size_t next = k + 1;
-        for (; next < blocks.size() && markBefore(blocks[next].first) <= to; ++next)
+        for (; next < blocks.size() && marks.Starts[markBefore(blocks[next].first)] <= marks.Starts[to] + ReadGap; ++next)
             to = std::max(to, markBefore(blocks[next].last) + 1);
         const std::uint64_t offset = marks.Starts[from];
         if (!file.LoadRange(handle.get(), fileName, offset, static_cast<std::size_t>(marks.Starts[to] - offset)))
