@@ -66,7 +66,7 @@ TResultGrid::TResultGrid(QWidget* parent)
       m_listModel(new TDupeListModel(this)),
       m_listProxy(new TDupeListProxy(this)),
       m_hierarchyModel(new TDupeHierarchyModel(this)),
-      m_hierarchyProxy(new QSortFilterProxyModel(this)),
+      m_hierarchyProxy(new TDupeHierarchyProxy(this)),
       m_filterPopup(nullptr),
       m_listHeader(new TFilterHeader)
 {
@@ -74,10 +74,7 @@ TResultGrid::TResultGrid(QWidget* parent)
 
     m_listProxy->SetListModel(m_listModel);
     m_hierarchyProxy->setObjectName(QStringLiteral("cgDupeTvMainSort"));
-    m_hierarchyProxy->setSortRole(TDupeHierarchyModel::SortRole);
-    m_hierarchyProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_hierarchyProxy->setDynamicSortFilter(true);
-    m_hierarchyProxy->setSourceModel(m_hierarchyModel);
+    m_hierarchyProxy->SetHierarchyModel(m_hierarchyModel);
 
     // The list: one row per pair, no tree decoration.
     m_listView->setObjectName(QStringLiteral("cgDupeTvDupe"));

@@ -34,6 +34,7 @@
 //   filter; "Alle Filter entfernen" removes every filter.
 
 #include "views/models/HierarchyModel.h"
+#include "views/models/HierarchyProxy.h"
 
 #include <QList>
 #include <QWidget>
@@ -153,7 +154,7 @@ private:
     TDupeListModel* m_listModel;
     TDupeListProxy* m_listProxy;
     TDupeHierarchyModel* m_hierarchyModel;
-    QSortFilterProxyModel* m_hierarchyProxy;
+    TDupeHierarchyProxy* m_hierarchyProxy;
     TColumnFilterPopup* m_filterPopup;
     TFilterHeader* m_listHeader;
 

@@ -1,6 +1,7 @@
 // The list and hierarchy models and the list's sort/filter proxy.
 
 #include "views/models/HierarchyModel.h"
+#include "views/models/HierarchyProxy.h"
 #include "views/models/ListModel.h"
 #include "views/models/ListProxy.h"
 
@@ -263,6 +264,45 @@ private slots:
         for (int row = 0; row < proxy.rowCount(); ++row)
             order.append(proxy.index(row, colLaenge).data().toString());
         QCOMPARE(order, QStringList({"12", "10", "9", "4"}));
+    }
+
+    // The hierarchy's proxy compares group rows on their values; every column
+    // and order must give the rows of a plain proxy on the model's data,
+    // equal values in model order included.
+    void hierarchyProxySortsAsThePlainProxy()
+    {
+        TDupeListModel list;
+        list.SetRows(SampleRows());
+        QList<TDupeHierarchyModel::TGroup> groups;
+        QRandomGenerator random(20261213);
+        for (int g = 0; g < 400; ++g)
+            groups.append({QString::number(random.bounded(40), 16).rightJustified(8, QLatin1Char(g % 2 ? 'a' : 'A')),
+                           random.bounded(2, 6), random.bounded(4, 12)});
+        groups.append({QStringLiteral("A1B2C3D4"), 3, 5});
+        TDupeHierarchyModel model;
+        model.SetGroups(groups, &list);
+        TDupeHierarchyProxy proxy;
+        proxy.SetHierarchyModel(&model);
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSortFilterProxyModel plain;
+        plain.setSortRole(TDupeHierarchyModel::SortRole);
+        plain.setSortCaseSensitivity(Qt::CaseInsensitive);
+        plain.setSourceModel(&model);
+        model.FillDetail(groups.size() - 1);
+        const auto order = [](const QSortFilterProxyModel& p, const QModelIndex& parent = {}) {
+            QList<int> rows;
+            for (int row = 0; row < p.rowCount(parent); ++row)
+                rows.append(p.mapToSource(p.index(row, 0, parent)).row());
+            return rows;
+        };
+        for (int column = 0; column < colCount; ++column)
+            for (const Qt::SortOrder sortOrder : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                proxy.sort(column, sortOrder);
+                plain.sort(column, sortOrder);
+                QCOMPARE(order(proxy), order(plain));
+                const QModelIndex last = model.index(groups.size() - 1, 0);
+                QCOMPARE(order(proxy, proxy.mapFromSource(last)), order(plain, plain.mapFromSource(last)));
+            }
     }
 
     void proxySortsNumbersByValueAndTextsWithoutCase()

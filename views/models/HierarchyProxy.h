@@ -1,0 +1,24 @@
+#pragma once
+// Sorting in front of a TDupeHierarchyModel: by its SortRole, texts without
+// regard to letter case, rows that compare equal in their model order. The
+// group rows, of which there are tens of thousands, are compared on their
+// values directly rather than through the model's data().
+
+#include <QSortFilterProxyModel>
+
+class TDupeHierarchyModel;
+
+class TDupeHierarchyProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit TDupeHierarchyProxy(QObject* parent = nullptr);
+
+    void SetHierarchyModel(TDupeHierarchyModel* model);
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    TDupeHierarchyModel* m_hierarchy = nullptr;
+};
