@@ -168,6 +168,13 @@ TSourceReader::FileCounts TSourceReader::Take(std::int32_t index)
 {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     std::unique_lock lock(mutex_);
+    if (!slot.ready) {
+        // Waking for every file costs the readers more than the files take to read:
+        // sleep until a few dozen more are read (or the last one is), then take them.
+        const std::size_t batchEnd = std::min(static_cast<std::size_t>(index) + TakeBatch, slots_.size()) - 1;
+        awaited_ = batchEnd;
+        readyChanged_.wait(lock, [&] { return slots_[batchEnd].ready; });
+    }
     awaited_ = static_cast<std::size_t>(index);
     readyChanged_.wait(lock, [&] { return slot.ready; });
     if (slot.error)

@@ -89,6 +89,8 @@ private:
         bool ready = false;
     };
 
+    static constexpr std::size_t TakeBatch = 32;
+
     void Work(std::size_t thread);
     void JoinWorkers();
 

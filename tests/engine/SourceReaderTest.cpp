@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tw;
 using tw::test::TempDir;
 
@@ -74,4 +76,59 @@ TEST(SourceReader, WholeFileReadsFromTheFirstLine)
     EXPECT_EQ(Read(text, true), (std::vector<Stored>{{1, true}, {2, false}, {3, false}, {7, true}}));
     // Without it, the marker line itself is not stored.
     EXPECT_EQ(Read(text, false), (std::vector<Stored>{{3, true}, {7, true}}));
+}
+
+// Files read on several threads come out in list order with the counts and records of
+// reading them one by one; a file that cannot be read fails where it stands in the list,
+// after every file before it has been taken.
+TEST(SourceReader, ThreadsHandOutFilesInListOrder)
+{
+    TempDir dir;
+    std::vector<std::string> files;
+    for (int f = 0; f < 150; ++f) {
+        // Sizes that differ a lot, so that the threads finish out of order.
+        std::string text = "implementation\n";
+        for (int k = 0; k < (f % 7 == 0 ? 3000 : f % 5); ++k)
+            text += "  x" + std::to_string(f) + " := " + std::to_string(k % 40) + ";\n";
+        files.push_back(dir.Write("f" + std::to_string(f) + ".pas", text));
+    }
+    const TReadStart start{"IMPLEMENTATION", false};
+    std::vector<std::int64_t> lines;
+    std::vector<std::vector<TMemRecord>> records;
+    TFileBuffer buffer;
+    for (const std::string& file : files) {
+        records.emplace_back();
+        lines.push_back(ReadSourceLines(file, start, buffer, records.back()));
+    }
+    auto same = [](const TMemRecord& a, const TMemRecord& b) {
+        return a.CheckSum == b.CheckSum && a.LineNumber == b.LineNumber && a.Boundary == b.Boundary;
+    };
+    for (unsigned threads : {1u, 2u, 4u}) {
+        TSourceReader reader(files, start, threads);
+        for (std::size_t f = 0; f < files.size(); ++f) {
+            const TSourceReader::FileCounts counts = reader.Take(static_cast<std::int32_t>(f));
+            ASSERT_EQ(counts.lines, lines[f]) << threads << " threads, file " << f;
+            ASSERT_EQ(counts.records, records[f].size()) << threads << " threads, file " << f;
+        }
+        for (std::size_t f = 0; f < files.size(); ++f) {
+            std::vector<TMemRecord> moved;
+            reader.MoveRecords(static_cast<std::int32_t>(f), moved);
+            ASSERT_TRUE(std::equal(moved.begin(), moved.end(), records[f].begin(), records[f].end(), same))
+                << threads << " threads, file " << f;
+        }
+    }
+
+    std::vector<std::string> withGap = files;
+    withGap[97] = dir.str() + "/missing.pas";
+    for (unsigned threads : {1u, 2u, 4u}) {
+        TSourceReader reader(withGap, start, threads);
+        for (std::int32_t f = 0; f < 97; ++f)
+            ASSERT_NO_THROW(reader.Take(f)) << threads << " threads, file " << f;
+        try {
+            reader.Take(97);
+            FAIL() << "no error for the missing file";
+        } catch (const TFileError& error) {
+            EXPECT_NE(std::string(error.what()).find("missing.pas"), std::string::npos) << error.what();
+        }
+    }
 }
