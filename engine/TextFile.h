@@ -32,10 +32,11 @@ struct TFileStamp {
     bool operator==(const TFileStamp&) const = default;
 
     // Whether the file had last changed a good while before Now (ns since the epoch,
-    // as the file times). File times move in coarse steps: a file written in the step
-    // in which it was read could be written again without its stamp changing.
+    // as the file times). File times move in steps, of a few milliseconds on most file
+    // systems and of two seconds on FAT: a file written in the step in which it was read
+    // could be written again without its stamp changing.
     bool Settled(long long nowNs) const { return ChangedNs + SettleNs < nowNs; }
-    static constexpr long long SettleNs = 100'000'000;
+    static constexpr long long SettleNs = 2'100'000'000;
 };
 
 // Now, in ns since the epoch, the clock of file times.
