@@ -11,17 +11,13 @@ void TDupeHierarchyModel::SetGroups(QList<TGroup> groups, const TDupeListModel* 
 {
     QList<TEntry> entries;
     entries.reserve(groups.size());
-    QHash<QString, int> byCheckSum;
-    byCheckSum.reserve(groups.size());
     for (TGroup& group : groups)
         entries.append(TEntry{std::move(group), false, {}});
-    // QHash::insert overwrites: walk backwards so that the first group wins.
-    for (int row = static_cast<int>(entries.size()) - 1; row >= 0; --row)
-        byCheckSum.insert(entries[row].Group.CheckSum, row);
 
     beginResetModel();
     m_groups.swap(entries);
-    m_groupByCheckSum.swap(byCheckSum);
+    m_groupByCheckSum.clear();
+    m_groupByCheckSumMade = false;
     m_list = list;
     endResetModel();
 }
@@ -33,6 +29,13 @@ void TDupeHierarchyModel::Clear()
 
 int TDupeHierarchyModel::FindGroup(const QString& checkSum) const
 {
+    if (!m_groupByCheckSumMade) {
+        m_groupByCheckSum.reserve(m_groups.size());
+        // QHash::insert overwrites: walk backwards so that the first group wins.
+        for (int row = static_cast<int>(m_groups.size()) - 1; row >= 0; --row)
+            m_groupByCheckSum.insert(m_groups[row].Group.CheckSum, row);
+        m_groupByCheckSumMade = true;
+    }
     return m_groupByCheckSum.value(checkSum, -1);
 }
 

@@ -85,7 +85,9 @@ private:
     bool IsGroupParent(const QModelIndex& parent) const;
 
     QList<TEntry> m_groups;
-    QHash<QString, int> m_groupByCheckSum;
+    // Made when first asked for, so that showing the groups does not wait for it.
+    mutable QHash<QString, int> m_groupByCheckSum;
+    mutable bool m_groupByCheckSumMade = false;
     const TDupeListModel* m_list = nullptr;
 };
 

@@ -4,14 +4,10 @@ TDupeListModel::TDupeListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TDupeListModel::SetRows(QList<TDupeRow> rows)
 {
-    QHash<QString, QList<int>> byCheckSum;
-    byCheckSum.reserve(rows.size());
-    for (int row = 0; row < rows.size(); ++row)
-        byCheckSum[rows[row].CheckSum].append(row);
-
     beginResetModel();
     m_rows.swap(rows);
-    m_rowsByCheckSum.swap(byCheckSum);
+    m_rowsByCheckSum.clear();
+    m_rowsByCheckSumMade = false;
     endResetModel();
 }
 
@@ -23,6 +19,12 @@ void TDupeListModel::Clear()
 const QList<int>& TDupeListModel::RowsWithCheckSum(const QString& checkSum) const
 {
     static const QList<int> none;
+    if (!m_rowsByCheckSumMade) {
+        m_rowsByCheckSum.reserve(m_rows.size());
+        for (int row = 0; row < m_rows.size(); ++row)
+            m_rowsByCheckSum[m_rows[row].CheckSum].append(row);
+        m_rowsByCheckSumMade = true;
+    }
     const auto found = m_rowsByCheckSum.constFind(checkSum);
     return found == m_rowsByCheckSum.cend() ? none : *found;
 }

@@ -47,5 +47,7 @@ public:
 
 private:
     QList<TDupeRow> m_rows;
-    QHash<QString, QList<int>> m_rowsByCheckSum;
+    // Made when first asked for, so that showing the rows does not wait for it.
+    mutable QHash<QString, QList<int>> m_rowsByCheckSum;
+    mutable bool m_rowsByCheckSumMade = false;
 };
