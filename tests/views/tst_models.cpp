@@ -12,6 +12,7 @@
 #include <QSortFilterProxyModel>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -122,6 +123,13 @@ private slots:
         QCOMPARE(model.FindRecord("A1B2C3D4", 2), 1);
         QCOMPARE(model.FindRecord("A1B2C3D4", 9), -1);
         QCOMPARE(model.FindRecord("0000BEEF", 3), -1);
+        // New rows are looked up among themselves only.
+        QList<TDupeRow> reversed = SampleRows();
+        std::reverse(reversed.begin(), reversed.end());
+        model.SetRows(reversed);
+        QCOMPARE(model.RowsWithCheckSum("A1B2C3D4"), QList<int>({0, 2, 3}));
+        model.Clear();
+        QVERIFY(model.RowsWithCheckSum("A1B2C3D4").isEmpty());
     }
 
     void hierarchyPassesTheTesterWhileDetailsAreFilled()
@@ -167,6 +175,10 @@ private slots:
         QCOMPARE(model.headerData(colQuelle, Qt::Horizontal).toString(), QStringLiteral("Quelle"));
         QCOMPARE(model.FindGroup("A1B2C3D4"), 1);
         QCOMPARE(model.FindGroup("12345678"), -1);
+        model.SetGroups({{"12345678", 2, 4}, {"A1B2C3D4", 4, 5}, {"A1B2C3D4", 2, 3}}, &list);
+        QCOMPARE(model.FindGroup("12345678"), 0);
+        QCOMPARE(model.FindGroup("A1B2C3D4"), 1);
+        QCOMPARE(model.FindGroup("0000BEEF"), -1);
     }
 
     void detailIsFilledOnFirstExpansionOnly()
