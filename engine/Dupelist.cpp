@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <chrono>
 #include <cstring>
 #include <dirent.h>
+#include <exception>
 #include <sys/stat.h>
 #include <thread>
 
