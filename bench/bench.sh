@@ -66,11 +66,11 @@ fi
 if [ -x build-bench/bench/twinwatch-start-bench ]; then
   mkdir -p "$work/desktop"
   cp build-bench/bench/twinwatch-start-bench "$work/desktop/"
+  wall_of() { sed -E 's/.*wall +([0-9.]+) s.*/\1/' <<<"$1"; }
   best=""
   for _ in $(seq "$runs"); do
     line=$(QT_QPA_PLATFORM=offscreen "$work/desktop/twinwatch-start-bench" "$work/files.lst" 2>/dev/null | tail -1)
-    wall=$(sed -E 's/.*wall +([0-9.]+) s.*/\1/' <<<"$line")
-    if [ -z "$best" ] || awk -v a="$wall" -v b="$(sed -E 's/.*wall +([0-9.]+) s.*/\1/' <<<"$best")" 'BEGIN{exit !(a<b)}'; then
+    if [ -z "$best" ] || awk -v a="$(wall_of "$line")" -v b="$(wall_of "$best")" 'BEGIN{exit !(a<b)}'; then
       best="$line"
     fi
   done

@@ -17,10 +17,10 @@ public:
     {
         if (2 * (used_ + 1) > slots_.size())
             Grow(slots_.empty() ? 64 : 2 * slots_.size());
-        Slot* slot = Probe(hash, same);
-        if (slot->value >= 0)
-            return slot->value;
-        *slot = Slot{hash, value};
+        Slot& slot = slots_[SlotOf(hash, same)];
+        if (slot.value >= 0)
+            return slot.value;
+        slot = Slot{hash, value};
         ++used_;
         return value;
     }
@@ -29,7 +29,7 @@ public:
     template <class Same>
     std::int32_t Find(std::uint32_t hash, Same&& same) const
     {
-        return slots_.empty() ? -1 : const_cast<TIndexTable*>(this)->Probe(hash, same)->value;
+        return slots_.empty() ? -1 : slots_[SlotOf(hash, same)].value;
     }
 
     // Room for Count values without growing.
@@ -54,14 +54,16 @@ private:
         std::int32_t value = -1; // free
     };
 
+    // The slot that holds the value under Hash that satisfies Same, or the free slot
+    // where it would go.
     template <class Same>
-    Slot* Probe(std::uint32_t hash, Same&& same)
+    std::size_t SlotOf(std::uint32_t hash, Same&& same) const
     {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            Slot& slot = slots_[at];
+            const Slot& slot = slots_[at];
             if (slot.value < 0 || (slot.hash == hash && same(slot.value)))
-                return &slot;
+                return at;
         }
     }
 

@@ -18,6 +18,9 @@ std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& star
     TSuppressedRegions regions;
     std::int64_t lineNumber = 0;
     const std::string_view text = buffer.Text();
+    // Offsets are 32-bit: files of 4 GiB and more get no marks.
+    if (text.size() > UINT32_MAX)
+        marks = nullptr;
     if (marks) {
         marks->Stamp = buffer.Stamp();
         marks->Starts.clear();
@@ -49,8 +52,6 @@ std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& star
     if (marks) {
         marks->Starts.push_back(static_cast<std::uint32_t>(textEnd - text.data()));
         marks->Lines = lineNumber;
-        if (text.size() > UINT32_MAX)
-            *marks = TLineMarks();
         marks->Starts.shrink_to_fit();
     }
     return lineNumber;

@@ -29,7 +29,8 @@ struct TReadStart {
 // Reads one file: appends a record for every line after the marker line whose normal
 // form is not empty and that lies in no suppressed region (Suppression.h), and returns
 // the number of lines of the file. The first record of the file and the first after a
-// region carry Boundary. Notes where the lines begin in Marks, if given. Throws TFileError.
+// region carry Boundary. Notes where the lines begin in Marks, if given (not for files
+// of 4 GiB and more). Throws TFileError.
 std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
                              std::vector<TMemRecord>& records, TLineMarks* marks = nullptr);
 

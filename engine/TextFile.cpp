@@ -19,11 +19,21 @@ namespace {
     throw TFileError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
 }
 
+long long NsOf(const struct timespec& t)
+{
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
 TFileStamp StampOf(const struct stat& info)
 {
-    auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
     return TFileStamp{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
-                      static_cast<long long>(info.st_size), ns(info.st_mtim), ns(info.st_ctim)};
+                      static_cast<long long>(info.st_size), NsOf(info.st_mtim), NsOf(info.st_ctim)};
+}
+
+// O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+int OpenForReading(const std::string& fileName)
+{
+    return ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
 } // namespace
@@ -32,12 +42,12 @@ long long FileClockNowNs()
 {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+    return NsOf(now);
 }
 
 int OpenUnchanged(const std::string& fileName, const TFileStamp& stamp)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = OpenForReading(fileName);
     if (fd < 0)
         return -1;
     struct stat info {};
@@ -73,8 +83,7 @@ char* TFileBuffer::Scratch()
 void TFileBuffer::Load(const std::string& fileName)
 {
     size_ = 0;
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    FileHandle file(OpenForReading(fileName));
     if (file.get() < 0)
         ThrowFileError("Cannot open file", fileName, errno);
     struct stat info {};
@@ -85,20 +94,8 @@ void TFileBuffer::Load(const std::string& fileName)
     if (!S_ISREG(info.st_mode))
         throw TFileError("Cannot read file \"" + fileName + "\": not a regular file");
     stamp_ = StampOf(info);
-    const auto expected = static_cast<std::size_t>(info.st_size);
-    Reserve(expected + 1);
-    while (size_ < expected) {
-        const ssize_t got = ::read(file.get(), data_.get() + size_, expected - size_);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError("Cannot read file", fileName, errno);
-        }
-        if (got == 0)
-            break; // shrank while being read: what is there is all there is
-        size_ += static_cast<std::size_t>(got);
-    }
-    data_[size_] = '\0';
+    // A file that shrank while being read gives what is there.
+    LoadRange(file.get(), fileName, 0, static_cast<std::size_t>(info.st_size));
 }
 
 bool TFileBuffer::LoadRange(int fd, const std::string& fileName, unsigned long long offset, std::size_t size)
