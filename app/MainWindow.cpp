@@ -20,7 +20,7 @@
 #include "views/SourcePreview.h"
 #include "views/export/ExportGrid.h"
 
-#include "TextFile.h"
+#include "engine/TextFile.h"
 
 #include <QApplication>
 #include <QCheckBox>

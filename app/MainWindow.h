@@ -5,7 +5,7 @@
 #include "settings/LayoutClass.h"
 #include "app/Settings.h"
 
-#include "Dupelist.h"
+#include "engine/Dupelist.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

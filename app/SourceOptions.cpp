@@ -1,6 +1,6 @@
 #include "app/SourceOptions.h"
 
-#include "SourceKinds.h"
+#include "engine/SourceKinds.h"
 
 #include <QFile>
 

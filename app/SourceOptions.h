@@ -3,7 +3,7 @@
 
 #include "app/Settings.h"
 
-#include "Dupelist.h"
+#include "engine/Dupelist.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // included, then expanding every group. Runs on the offscreen platform.
 #include "views/ResultGrid.h"
 
-#include "Dupelist.h"
+#include "engine/Dupelist.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,6 @@
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
-#include "CheckSum.h"
-#include "SourceKinds.h"
+#include "engine/SourceKinds.h"
 
 #include <charconv>
 
@@ -15,7 +14,7 @@ int ParseMinLines(const std::string& text)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         throw UsageError("--min-lines needs a whole number, not \"" + text + "\"");
-    return value < 4 ? 4 : value;
+    return value;
 }
 
 std::vector<std::string> ParseExtensions(const std::string& text)
@@ -29,20 +28,8 @@ std::vector<std::string> ParseExtensions(const std::string& text)
 
 OutputFormat ParseFormat(const std::string& text)
 {
-    if (text == "text")
-        return OutputFormat::Text;
-    if (text == "csv")
-        return OutputFormat::Csv;
-    if (text == "json")
-        return OutputFormat::Json;
-    if (text == "xls")
-        return OutputFormat::Xls;
-    if (text == "sarif")
-        return OutputFormat::Sarif;
-    if (text == "codeclimate")
-        return OutputFormat::CodeClimate;
-    if (text == "cpd")
-        return OutputFormat::Cpd;
+    if (const std::optional<OutputFormat> format = reports::ReportFormatNamed(text))
+        return *format;
     throw UsageError("unknown format \"" + text + "\" (use text, csv, json, xls, sarif, codeclimate or cpd)");
 }
 
@@ -163,7 +150,6 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
     }
     if (!havePath && !options.help && !options.version)
         throw UsageError("no PATH given");
-    AnsiUpperInPlace(options.startLine);
     if (options.format == OutputFormat::Xls && options.output.empty())
         throw UsageError("--format xls needs --output FILE");
     return options;

@@ -1,20 +1,22 @@
 // Command-line options of twinwatch-cli.
 #pragma once
 
+#include "reports/ReportFormat.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace tw::cli {
 
-enum class OutputFormat { Text, Csv, Json, Xls, Sarif, CodeClimate, Cpd };
+using OutputFormat = reports::TReportFormat;
 
 struct CliOptions {
     std::string path;
     bool recurse = false;
     bool fileList = false;
-    int minLines = 4;                       // smallest reported block, at least 4
-    std::string startLine = "IMPLEMENTATION";
+    int minLines = 4;                       // smallest reported block, as given (the search takes at least 4)
+    std::string startLine = "IMPLEMENTATION"; // as given (the search upper-cases it)
     bool indexed = true;
     std::vector<std::string> extensions{"pas"}; // name endings a folder walk takes
     bool wholeFile = false;                 // read from the first line, no marker

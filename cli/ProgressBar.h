@@ -1,7 +1,7 @@
 // A one-line progress display on a terminal, with the remaining-time estimate.
 #pragma once
 
-#include "Dupelist.h"
+#include "engine/Dupelist.h"
 
 #include <chrono>
 #include <ostream>

@@ -1,9 +1,9 @@
-#include "BlockGroups.h"
+#include "engine/BlockGroups.h"
 
-#include "CheckSum.h"
-#include "FileHandle.h"
-#include "LineMarks.h"
-#include "TextFile.h"
+#include "engine/CheckSum.h"
+#include "engine/FileHandle.h"
+#include "engine/LineMarks.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -135,6 +135,8 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads)
         std::vector<std::size_t> lineStarts;
         std::vector<TBlock> blocks;
         for (std::size_t r = nextRun++; r < runs.size(); r = nextRun++) {
+            if (list.Stop && list.Stop->load(std::memory_order_relaxed))
+                return;
             const FileRun& run = runs[r];
             const TDupeLines& firstSource = list.Entry(byFile[run.begin]).Source;
             blocks.clear();
@@ -157,6 +159,7 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads)
             helpers.emplace_back(work);
         work();
     }
+    list.CheckStop();
     // The first file in name order that failed is the one reported.
     for (const std::exception_ptr& error : errors)
         if (error)
@@ -169,9 +172,13 @@ void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads)
 
 void GroupPairs(const TDupeList& list, TDupeTree& tree)
 {
-    tree.Reserve(2 * static_cast<std::size_t>(list.Count()));
-    for (std::int32_t i = 0; i < list.Count(); ++i) {
-        const TDupeListEntry& entry = list.Entry(i);
+    GroupPairs(list.Entries(), tree);
+}
+
+void GroupPairs(const std::vector<TDupeListEntry>& entries, TDupeTree& tree)
+{
+    tree.Reserve(2 * entries.size());
+    for (const TDupeListEntry& entry : entries) {
         tree.Add(entry.Source.FileName, entry.Source.FirstLine, entry.Source.LastLine, entry.CheckSum);
         tree.Add(entry.Dest.FileName, entry.Dest.FirstLine, entry.Dest.LastLine, entry.CheckSum);
     }

@@ -1,8 +1,8 @@
 // Block checksums of the reported pairs and their groups, shared by every front end.
 #pragma once
 
-#include "Dupelist.h"
-#include "Dupetree.h"
+#include "engine/Dupelist.h"
+#include "engine/Dupetree.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,8 @@ std::string CheckSumText(std::uint32_t checkSum);
 // in the entry and adds both sides of the pair to Tree under that checksum, in entry order.
 // Each source file is read once (only around its blocks while it is still the file the
 // search read), several at a time on Threads threads. A file that cannot be read throws
-// TFileError before any checksum is stored or the tree is touched.
+// TFileError before any checksum is stored or the tree is touched, and TSearchStopped
+// when the list's search is asked to stop.
 void ComputeBlockGroups(TDupeList& list, TDupeTree& tree, unsigned threads = DefaultReaderThreads());
 
 // One block to sum: lines First..Last of a source file, its sum to go to Sums[Entry].
@@ -37,5 +38,6 @@ bool SumFromMarks(const std::string& fileName, const TLineMarks& marks, std::vec
 // Adds both sides of every pair to Tree under the checksum already stored in the entry,
 // in entry order; to group again after pairs were removed from the list.
 void GroupPairs(const TDupeList& list, TDupeTree& tree);
+void GroupPairs(const std::vector<TDupeListEntry>& entries, TDupeTree& tree);
 
 } // namespace tw

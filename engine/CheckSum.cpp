@@ -1,4 +1,4 @@
-#include "CheckSum.h"
+#include "engine/CheckSum.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
@@ -112,36 +112,18 @@ void AnsiLowerInPlace(std::string& s)
         c = AnsiLower(c);
 }
 
-std::string NormalizeLine(std::string_view s)
+std::string NormalForm(std::string_view s)
 {
-    std::string result;
-    result.reserve(s.size());
-    for (char c : s)
-        if (static_cast<unsigned char>(c) > 32)
-            result.push_back(c);
-    if (result.size() >= 2 && result[0] == '/' && result[1] == '/')
-        result.clear();
-    return result;
-}
-
-bool NormalFormEquals(std::string_view s, std::string_view normal)
-{
-    std::size_t kept = 0;
-    unsigned char first[2] = {0, 0};
-    bool differs = false;
-    for (unsigned char c : s) {
-        if (c <= 32)
-            continue;
-        if (kept < 2)
-            first[kept] = c;
-        if (!differs && (kept >= normal.size() || AnsiUpperTable[c] != static_cast<unsigned char>(normal[kept])))
-            differs = true;
-        ++kept;
-        if (differs && kept >= 2)
-            break;
+    std::string kept;
+    kept.reserve(s.size());
+    for (const unsigned char c : s) {
+        const std::uint16_t info = NormalByteTable[c];
+        if (info & NormalByteKept)
+            kept.push_back(static_cast<char>(info & 0xFFu));
     }
-    const bool empty = kept == 0 || (kept >= 2 && first[0] == '/' && first[1] == '/');
-    return empty ? normal.empty() : !differs && kept == normal.size();
+    if (IsEmptyNormalForm(kept))
+        kept.clear();
+    return kept;
 }
 
 namespace {
@@ -271,32 +253,9 @@ std::uint32_t StrCRC32(std::string_view s)
     return ~UpdateCRC32(0xFFFFFFFFu, reinterpret_cast<const unsigned char*>(s.data()), s.size());
 }
 
-void TCheckSumBuilder::Add(std::string_view piece)
-{
-    // Keep the upper-cased bytes above 32 in a small buffer, then take them eight at a time.
-    unsigned char kept[256];
-    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
-    const auto* end = p + piece.size();
-    while (p < end) {
-        std::size_t count = 0;
-        for (; p < end && count < sizeof kept; ++p) {
-            kept[count] = AnsiUpperTable[*p];
-            count += *p > 32;
-        }
-        if (count == 0)
-            continue;
-        for (std::size_t k = 0; kept_ + k < 2 && k < count; ++k)
-            first_[kept_ + k] = kept[k];
-        kept_ += count;
-        crc_ = UpdateCRC32(crc_, kept, count);
-    }
-}
-
 std::uint32_t TextCheckSum(std::string_view s)
 {
-    TCheckSumBuilder builder;
-    builder.Add(s);
-    return builder.Result();
+    return StrCRC32(NormalForm(s));
 }
 
 } // namespace tw

@@ -21,9 +21,6 @@ inline char AnsiLower(char c) { return static_cast<char>(AnsiLowerTable[static_c
 void AnsiUpperInPlace(std::string& s);
 void AnsiLowerInPlace(std::string& s);
 
-// S without any byte of value 0..32; empty when what remains begins with "//".
-std::string NormalizeLine(std::string_view s);
-
 inline std::uint32_t UpdateCRC32(std::uint8_t b, std::uint32_t crc)
 {
     return CRC32Table[(crc ^ b) & 0xFFu] ^ (crc >> 8);
@@ -31,10 +28,13 @@ inline std::uint32_t UpdateCRC32(std::uint8_t b, std::uint32_t crc)
 
 std::uint32_t StrCRC32(std::string_view s);
 
-// Whether the upper-cased NormalizeLine(S) equals Normal, without building it.
-bool NormalFormEquals(std::string_view s, std::string_view normal);
+// The normal form of a text, the one rule that makes two lines (or two blocks) equal:
+// every byte above 32, upper-cased by the Windows-1252 table (NormalByteTable); empty
+// when what is kept begins with "//". NormaliseLine is the same rule for the lines of a
+// buffer, sixteen bytes a step.
+std::string NormalForm(std::string_view s);
 
-// StrCRC32 of the upper-cased NormalizeLine(S).
+// StrCRC32 of NormalForm(S).
 std::uint32_t TextCheckSum(std::string_view s);
 
 // For every byte: its upper-case form (low eight bits), whether it is kept in the normal
@@ -91,20 +91,5 @@ const char* ForEachNormalLine(std::string_view text, char* kept, Fn&& fn)
 
 // CRC-32 register update over a run of bytes (the register as kept before the final complement).
 std::uint32_t UpdateCRC32(std::uint32_t crc, const unsigned char* bytes, std::size_t count);
-
-// Computes TextCheckSum of a text handed over in pieces (for instance the lines of a
-// block without their line breaks), without building the joined text.
-class TCheckSumBuilder {
-public:
-    void Add(std::string_view piece);
-    // True when the normal form of everything added is empty.
-    bool Empty() const { return kept_ == 0 || (kept_ >= 2 && first_[0] == '/' && first_[1] == '/'); }
-    std::uint32_t Result() const { return Empty() ? 0u : ~crc_; }
-
-private:
-    std::uint32_t crc_ = 0xFFFFFFFFu;
-    std::size_t kept_ = 0;
-    unsigned char first_[2] = {0, 0};
-};
 
 } // namespace tw

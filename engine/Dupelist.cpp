@@ -1,49 +1,17 @@
-#include "Dupelist.h"
+#include "engine/Dupelist.h"
 
-#include "CheckSum.h"
-#include "PartnerIndex.h"
-#include "SourceKinds.h"
-#include "SourceReader.h"
-#include "TextFile.h"
+#include "engine/CheckSum.h"
+#include "engine/PartnerIndex.h"
+#include "engine/SourceReader.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
-#include <dirent.h>
 #include <exception>
-#include <sys/stat.h>
 #include <thread>
 
 namespace tw {
-
-namespace {
-
-// What a name stands for once links are followed. Only regular files are read: a FIFO
-// would block, a device might never end.
-enum class EntryType { Missing, Folder, File, Other };
-
-EntryType TypeOf(const std::string& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return EntryType::Missing;
-    return S_ISDIR(info.st_mode) ? EntryType::Folder : S_ISREG(info.st_mode) ? EntryType::File : EntryType::Other;
-}
-
-[[noreturn]] void ThrowNotRegular(const std::string& path)
-{
-    throw TFileError("Cannot read file \"" + path + "\": not a regular file or folder");
-}
-
-std::string WithDelimiter(std::string folder)
-{
-    if (folder.empty() || folder.back() != PathDelimiter)
-        folder.push_back(PathDelimiter);
-    return folder;
-}
-
-} // namespace
 
 unsigned DefaultReaderThreads()
 {
@@ -61,6 +29,7 @@ std::size_t TDupeList::EntryKeyHash::operator()(const EntryKey& k) const
 
 void TDupeList::Notify(const TDupeProgressEvent& event, TDupeProgressKind kind, std::int32_t value)
 {
+    CheckStop();
     if (event)
         event(this, kind, value);
 }
@@ -70,10 +39,8 @@ bool TDupeList::Execute()
     const auto start = std::chrono::steady_clock::now();
     elapsedMs_ = 0;
     fileList_.clear();
-    nameEndings_ = NameEndings(Extensions);
     dataset_ = TMemDataset();
     lineMarks_.clear();
-    visitedFolders_.clear();
     struct Cleanup {
         TDupeList& list;
         ~Cleanup()
@@ -84,7 +51,11 @@ bool TDupeList::Execute()
         }
     } cleanup{*this};
 
-    if (!CollectFiles())
+    const bool found = CollectFiles();
+    if (found)
+        ReadFiles();
+    Notify(OnFileProgress, TDupeProgressKind::dpDone, static_cast<std::int32_t>(fileList_.size()));
+    if (!found)
         return false;
     Compare();
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -92,46 +63,22 @@ bool TDupeList::Execute()
     return true;
 }
 
-void TDupeList::CollectFromListFile()
-{
-    std::int32_t lineNumber = 0;
-    for (std::string& line : LoadListFile(Path)) {
-        ++lineNumber;
-        if (line.empty())
-            continue;
-        switch (TypeOf(line)) {
-        case EntryType::File: fileList_.push_back(std::move(line)); break;
-        case EntryType::Folder: {
-            const std::string folder = WithDelimiter(std::move(line));
-            ScanFolder(folder, folder.size());
-            break;
-        }
-        case EntryType::Other: ThrowNotRegular(line);
-        case EntryType::Missing:
-            if (OnWarning)
-                OnWarning(Path + ":" + std::to_string(lineNumber) + ": \"" + line + "\" names no file or folder");
-            break;
-        }
-    }
-}
-
 bool TDupeList::CollectFiles()
 {
-    const EntryType pathType = Path.empty() ? EntryType::Missing : TypeOf(Path);
-    if (pathType == EntryType::Other)
-        ThrowNotRegular(Path);
-    if (pathType == EntryType::File) {
-        if (UseFileList)
-            CollectFromListFile();
-        else
-            fileList_.push_back(Path);
-    } else if (!Path.empty()) {
-        const std::string folder = WithDelimiter(Path);
-        ScanFolder(folder, folder.size());
-    }
+    TFileWalk walk;
+    walk.Recurse = Recurse;
+    walk.UseFileList = UseFileList;
+    walk.Extensions = Extensions;
+    walk.Exclude = Exclude;
+    walk.OnListLineMiss = OnListLineMiss;
+    fileList_ = walk.Collect(Path);
+    CheckStop();
+    return !fileList_.empty();
+}
 
-    const bool found = !fileList_.empty();
-    if (found) {
+void TDupeList::ReadFiles()
+{
+    {
         const auto fileCount = static_cast<std::int32_t>(fileList_.size());
         Notify(OnFileProgress, TDupeProgressKind::dpStart, fileCount);
         filesRead_ = 0;
@@ -144,7 +91,7 @@ bool TDupeList::CollectFiles()
             // Record positions are 32-bit.
             stored += counts.records;
             if (stored > static_cast<std::size_t>(MaxLineNumber))
-                throw TFileError("Cannot read file \"" + currentFile_ + "\": more than "
+                throw TFileError(currentFile_, "Cannot read file \"" + currentFile_ + "\": more than "
                                  + std::to_string(MaxLineNumber) + " lines to compare in one search");
             linesRead_ += counts.lines;
             lineMarks_.push_back(reader.TakeLineMarks(i));
@@ -160,58 +107,6 @@ bool TDupeList::CollectFiles()
         }
         fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
         linesStored_ += static_cast<std::int64_t>(stored);
-    }
-    Notify(OnFileProgress, TDupeProgressKind::dpDone, static_cast<std::int32_t>(fileList_.size()));
-    return found;
-}
-
-bool TDupeList::Excluded(std::string_view relativePath) const
-{
-    return std::any_of(Exclude.begin(), Exclude.end(), [&](const TGlob& glob) { return glob.Matches(relativePath); });
-}
-
-void TDupeList::ScanFolder(const std::string& folder, std::size_t rootLength)
-{
-    struct stat folderInfo {};
-    if (::stat(folder.c_str(), &folderInfo) != 0)
-        return;
-    // A folder reached again through a link is not walked again: a loop would never end,
-    // and links that branch would walk the same files once per path.
-    const FolderId id{static_cast<unsigned long long>(folderInfo.st_dev),
-                      static_cast<unsigned long long>(folderInfo.st_ino)};
-    if (!visitedFolders_.insert(id).second)
-        return;
-
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    struct Entry {
-        std::string name;
-        unsigned char type;
-    };
-    std::vector<Entry> entries;
-    while (const dirent* e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        entries.push_back(Entry{e->d_name, e->d_type});
-    }
-    ::closedir(dir);
-    // Byte order of the names, so that every machine lists a tree alike.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
-
-    for (const Entry& entry : entries) {
-        const std::string path = folder + entry.name;
-        EntryType type = entry.type == DT_DIR ? EntryType::Folder : entry.type == DT_REG ? EntryType::File : EntryType::Other;
-        if (entry.type == DT_LNK || entry.type == DT_UNKNOWN)
-            type = TypeOf(path);
-        if (type == EntryType::Folder) {
-            if (Recurse && !Excluded(std::string_view(path).substr(rootLength)))
-                ScanFolder(path + PathDelimiter, rootLength);
-        } else if (type != EntryType::Other && HasNameEnding(entry.name, nameEndings_)
-                   && !Excluded(std::string_view(path).substr(rootLength))) {
-            // A link to nowhere is listed all the same: reading it reports the fault by name.
-            fileList_.push_back(path);
-        }
     }
 }
 
@@ -292,6 +187,8 @@ void TDupeList::CompareFast()
                     WalkFast(second, partners, [&](std::int32_t i) {
                         if ((i & 4095) == 0)
                             secondDone.store(i - split, std::memory_order_relaxed);
+                        // The first walk throws when asked to stop; this one just ends.
+                        return !(Stop && Stop->load(std::memory_order_relaxed));
                     });
                 } catch (...) {
                     secondError = std::current_exception();
@@ -299,6 +196,7 @@ void TDupeList::CompareFast()
             });
         WalkFast(first, partners, [&](std::int32_t i) {
             Notify(OnCompareProgress, TDupeProgressKind::dpStep, i + secondDone.load(std::memory_order_relaxed));
+            return true;
         });
     }
     if (secondError)
@@ -326,7 +224,8 @@ void TDupeList::WalkFast(TWalk& walk, const std::vector<TPartnerInfo>& partners,
                 walk.linesCompared += partner.Count;
             }
         }
-        step(i);
+        if (!step(i))
+            return;
     }
 }
 
@@ -403,15 +302,10 @@ TDupeList::EntryKey TDupeList::EntryKey::Of(const TDupeLines& source, const TDup
     return EntryKey{{source.FileId, source.FirstLine, source.LastLine, dest.FileId, dest.FirstLine, dest.LastLine}};
 }
 
-std::int32_t TDupeList::RemoveEntries(const std::function<bool(const TDupeListEntry&)>& drop)
+std::vector<TDupeListEntry> TDupeList::TakeEntries()
 {
-    const auto kept = std::stable_partition(entries_.begin(), entries_.end(),
-                                            [&](const TDupeListEntry& entry) { return !drop(entry); });
-    for (auto removed = kept; removed != entries_.end(); ++removed)
-        entryKeys_.erase(EntryKey::Of(removed->Source, removed->Dest));
-    const auto count = static_cast<std::int32_t>(entries_.end() - kept);
-    entries_.erase(kept, entries_.end());
-    return count;
+    entryKeys_.clear();
+    return std::move(entries_);
 }
 
 } // namespace tw

@@ -2,11 +2,12 @@
 // and reports every run of equal consecutive lines found in two places.
 #pragma once
 
-#include "Glob.h"
-#include "LineMarks.h"
-#include "MemData.h"
-#include "PartnerIndex.h"
+#include "engine/FileWalk.h"
+#include "engine/LineMarks.h"
+#include "engine/MemData.h"
+#include "engine/PartnerIndex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,7 +37,8 @@ class TDupeList;
 // Sender may be null when a caller drives the handler itself.
 using TDupeProgressEvent = std::function<void(TDupeList* sender, TDupeProgressKind kind, std::int32_t value)>;
 
-inline constexpr char PathDelimiter = '/';
+// Thrown on the searching thread when a search was asked to stop; never leaves it.
+struct TSearchStopped {};
 
 // One reader per core, at most four: reading is bound by the disk beyond that.
 unsigned DefaultReaderThreads();
@@ -65,7 +67,9 @@ public:
     TDupeProgressEvent OnFileProgress;
     TDupeProgressEvent OnCompareProgress;
     // Told about list-file lines that name nothing; the search goes on without them.
-    std::function<void(const std::string& message)> OnWarning;
+    std::function<void(const TListLineMiss&)> OnListLineMiss;
+    // When set and true, the search ends at its next step by throwing TSearchStopped.
+    const std::atomic<bool>* Stop = nullptr;
 
     // False when no source file was found. File errors pass as TFileError.
     bool Execute();
@@ -74,9 +78,15 @@ public:
     void GetEntry(std::int32_t index, TDupeListEntry& entry) const { entry = entries_[static_cast<std::size_t>(index)]; }
     const TDupeListEntry& Entry(std::int32_t index) const { return entries_[static_cast<std::size_t>(index)]; }
     void SetCheckSum(std::int32_t index, std::uint32_t value) { entries_[static_cast<std::size_t>(index)].CheckSum = value; }
-    // Removes the entries Drop holds true for, keeping the order of the others; returns
-    // how many were removed.
-    std::int32_t RemoveEntries(const std::function<bool(const TDupeListEntry&)>& drop);
+    const std::vector<TDupeListEntry>& Entries() const { return entries_; }
+    // Hands the entries over, leaving none.
+    std::vector<TDupeListEntry> TakeEntries();
+    // Throws TSearchStopped when the search has been asked to stop.
+    void CheckStop() const
+    {
+        if (Stop && Stop->load(std::memory_order_relaxed))
+            throw TSearchStopped{};
+    }
 
     // Where the lines of file FileId began when it was read, or null when that is not
     // known (then its blocks are found by reading the file from its start).
@@ -91,21 +101,10 @@ public:
     std::int32_t FilesRead() const { return filesRead_; }
 
 private:
-    struct FolderId {
-        unsigned long long dev;
-        unsigned long long ino;
-        bool operator==(const FolderId&) const = default;
-    };
-    struct FolderIdHash {
-        std::size_t operator()(const FolderId& id) const { return std::hash<unsigned long long>()(id.ino * 31 + id.dev); }
-    };
-
+    // The walk (FileWalk.h): false when it found no file.
     bool CollectFiles();
-    // Folder ends with a delimiter; its first RootLength characters name the folder the
-    // walk began in, which the exclude patterns are relative to.
-    void ScanFolder(const std::string& folder, std::size_t rootLength);
-    bool Excluded(std::string_view relativePath) const;
-    void CollectFromListFile();
+    // Reads every listed file into records, in list order, on ReaderThreads threads.
+    void ReadFiles();
     void Compare();
     void CompareLiteral();
     void CompareFast();
@@ -147,11 +146,9 @@ private:
 
     std::vector<TDupeListEntry> entries_;
     std::vector<std::string> fileList_;
-    std::vector<std::string> nameEndings_;
     TMemDataset dataset_;
     std::vector<std::int32_t> fileStarts_; // position of each file's first record, then the record count
     std::vector<TLineMarks> lineMarks_;    // by file id
-    std::unordered_set<FolderId, FolderIdHash> visitedFolders_; // walked once per run, however linked
     std::string currentFile_;
     std::int64_t linesRead_ = 0;
     std::int64_t linesStored_ = 0;

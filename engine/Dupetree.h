@@ -1,7 +1,7 @@
 // Groups the occurrences of duplicated blocks by the checksum of the block's text.
 #pragma once
 
-#include "IndexTable.h"
+#include "engine/IndexTable.h"
 
 #include <cstdint>
 #include <memory>

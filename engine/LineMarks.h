@@ -2,7 +2,7 @@
 // blocks can be read again without reading the whole file.
 #pragma once
 
-#include "TextFile.h"
+#include "engine/TextFile.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "MemData.h"
+#include "engine/MemData.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "PartnerIndex.h"
+#include "engine/PartnerIndex.h"
 
 #include <algorithm>
 #include <thread>

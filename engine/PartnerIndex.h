@@ -1,7 +1,7 @@
 // What the fast comparison needs to know of every line record before it walks them.
 #pragma once
 
-#include "MemData.h"
+#include "engine/MemData.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "SourceKinds.h"
+#include "engine/SourceKinds.h"
 
-#include "CheckSum.h"
+#include "engine/CheckSum.h"
 
 #include <stdexcept>
 

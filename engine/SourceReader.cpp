@@ -1,7 +1,7 @@
-#include "SourceReader.h"
+#include "engine/SourceReader.h"
 
-#include "CheckSum.h"
-#include "Suppression.h"
+#include "engine/CheckSum.h"
+#include "engine/Suppression.h"
 
 #include <algorithm>
 #include <new>
@@ -29,7 +29,7 @@ std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& star
         // Line numbers are 32-bit everywhere a pair is shown; a wrong number is worse
         // than none.
         if (++lineNumber > MaxLineNumber)
-            throw TFileError("Cannot read file \"" + fileName + "\": it has more than "
+            throw TFileError(fileName, "Cannot read file \"" + fileName + "\": it has more than "
                              + std::to_string(MaxLineNumber) + " lines");
         if (marks && TLineMarks::Marked(lineNumber))
             marks->Starts.push_back(static_cast<std::uint32_t>(line - text.data()));

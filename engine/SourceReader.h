@@ -1,9 +1,9 @@
 // Reading source files into line records, ahead of the search on worker threads.
 #pragma once
 
-#include "LineMarks.h"
-#include "MemData.h"
-#include "TextFile.h"
+#include "engine/LineMarks.h"
+#include "engine/MemData.h"
+#include "engine/TextFile.h"
 
 #include <atomic>
 #include <condition_variable>

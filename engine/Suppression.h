@@ -10,8 +10,10 @@ namespace tw {
 // Follows the regions through one file, line by line.
 class TSuppressedRegions {
 public:
-    // Takes note of a line; only "//" comment lines can switch a region on or off.
-    void See(std::string_view line);
+    // Takes note of a line by its kept bytes (upper-cased, blanks left out: what
+    // ForEachNormalLine hands over, before a "//" line counts as empty); only "//"
+    // comment lines can switch a region on or off.
+    void See(std::string_view kept);
     // Whether the line seen last lies in a region (the switch lines themselves are
     // comments and are never stored).
     bool Suppressed() const { return suppressed_; }

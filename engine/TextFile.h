@@ -15,10 +15,19 @@
 
 namespace tw {
 
-// A file that cannot be opened or read; the message names the file.
+// A file that cannot be opened, read or written; the message names the file, and so
+// does FileName where the thrower knew it apart.
 class TFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    TFileError(std::string fileName, const std::string& message)
+        : std::runtime_error(message), fileName_(std::move(fileName))
+    {
+    }
+    const std::string& FileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
 };
 
 // What a regular file was when it was read: the same stamp later means the same bytes,

@@ -1,9 +1,9 @@
 // Fuzz target: the command-line option parser (tw::cli::ParseOptions). The input is
 // split on NUL bytes into the arguments. A UsageError is an expected outcome; any other
 // exception, a crash or a broken invariant is a fault.
-#include "CheckSum.h"
-#include "CliOptions.h"
-#include "FuzzCheck.h"
+#include "engine/CheckSum.h"
+#include "cli/CliOptions.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -124,11 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (usageError)
         return 0;
 
-    FUZZ_CHECK(options.minLines >= 4);
     FUZZ_CHECK(options.format != OutputFormat::Xls || !options.output.empty());
-    std::string upper = options.startLine;
-    tw::AnsiUpperInPlace(upper);
-    FUZZ_CHECK(options.startLine == upper);
 
     // Spelling the result out again and parsing it yields the same options.
     const CliOptions again = Parse(Canonical(options), usageError);

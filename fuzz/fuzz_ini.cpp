@@ -9,7 +9,7 @@
 // there (comments, keys of others, blank or odd lines, line ends) is still there in
 // the same order, and writing the same values again changes nothing.
 #include "settings/IniFile.h"
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <QDir>
 #include <QFile>

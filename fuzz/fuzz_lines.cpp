@@ -1,9 +1,9 @@
 // Fuzz target: the line splitter (ForEachLine, ForEachLineInRange) and the line
-// normalisation and checksums (NormalizeLine, TCheckSumBuilder, NormalFormEquals,
-// TextCheckSum, StrCRC32). The input is the text of a source file.
-#include "CheckSum.h"
-#include "FuzzCheck.h"
-#include "TextFile.h"
+// normalisation and checksums (NormalForm, ForEachNormalLine, TextCheckSum, StrCRC32). The input is the text of a source file.
+#include "engine/CheckSum.h"
+#include "fuzz/FuzzCheck.h"
+#include "engine/TextFile.h"
+#include "tests/engine/ReferenceNormalForm.h"
 
 #include <algorithm>
 #include <climits>
@@ -37,16 +37,7 @@ std::vector<std::string_view> ReferenceLines(std::string_view text)
     return lines;
 }
 
-std::string ReferenceNormalForm(std::string_view line)
-{
-    std::string kept;
-    for (char c : line)
-        if (static_cast<unsigned char>(c) > 32)
-            kept.push_back(c);
-    if (kept.rfind("//", 0) == 0)
-        kept.clear();
-    return kept;
-}
+using tw::test::ReferenceNormalForm;
 
 // CRC-32 bit by bit, without any table.
 std::uint32_t ReferenceCrc(std::string_view s)
@@ -82,39 +73,18 @@ void CheckLine(std::string_view line, std::string_view previousNormal, Choices& 
     for (char c : line)
         FUZZ_CHECK(c != '\r' && c != '\n' && c != '\0');
 
-    const std::string normal = tw::NormalizeLine(line);
+    const std::string normal = tw::NormalForm(line);
     FUZZ_CHECK(normal == ReferenceNormalForm(line));
     FUZZ_CHECK(normal.size() <= line.size());
-    std::string upper = normal;
-    tw::AnsiUpperInPlace(upper);
+    FUZZ_CHECK(tw::NormalForm(normal) == normal);
 
     FUZZ_CHECK(tw::StrCRC32(line) == ReferenceCrc(line));
-    FUZZ_CHECK(tw::TextCheckSum(line) == (upper.empty() ? 0u : ReferenceCrc(upper)));
-
-    // The builder over the line cut into random pieces equals the checksum of the line.
-    tw::TCheckSumBuilder builder;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        const std::size_t piece = choose.Below(line.size() - at + 1);
-        builder.Add(line.substr(at, piece));
-        at += piece;
-    }
-    builder.Add(std::string_view());
-    FUZZ_CHECK(builder.Result() == tw::TextCheckSum(line));
-    FUZZ_CHECK(builder.Empty() == upper.empty());
-
-    // NormalFormEquals agrees with comparing the upper-cased normal form.
-    FUZZ_CHECK(tw::NormalFormEquals(line, upper));
-    std::vector<std::string> others{std::string(previousNormal), std::string(line), upper + 'X', "//" + upper};
-    if (!upper.empty()) {
-        others.push_back(upper.substr(0, upper.size() - 1));
-        std::string changed = upper;
-        changed[choose.Below(changed.size())] = static_cast<char>(choose.Next());
-        others.push_back(changed);
-        others.push_back(normal);  // differs when the line has lower-case letters
-    }
-    for (const std::string& other : others)
-        FUZZ_CHECK(tw::NormalFormEquals(line, other) == (upper == other));
+    FUZZ_CHECK(tw::TextCheckSum(line) == (normal.empty() ? 0u : ReferenceCrc(normal)));
+    // Lines in normal form are equal exactly when their checksums' inputs are.
+    const std::string previous(previousNormal);
+    if (previous == normal)
+        FUZZ_CHECK(tw::TextCheckSum(previous) == tw::TextCheckSum(line));
+    (void)choose;
 }
 
 } // namespace
@@ -122,7 +92,7 @@ void CheckLine(std::string_view line, std::string_view previousNormal, Choices& 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Upper-casing keeps blanks blanks and non-blanks non-blank, and is idempotent:
-    // the builder and NormalFormEquals rely on both.
+    // the normal form relies on both.
     for (int c = 0; c < 256; ++c) {
         const unsigned char u = tw::AnsiUpperTable[static_cast<std::size_t>(c)];
         FUZZ_CHECK((u > 32) == (c > 32));
@@ -149,8 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tw::ForEachNormalLine(std::string_view(terminated.c_str(), terminated.size()), kept.data(),
                               [&](std::string_view normal) {
                                   FUZZ_CHECK(index < lines.size());
-                                  std::string expected = tw::NormalizeLine(lines[index]);
-                                  tw::AnsiUpperInPlace(expected);
+                                  const std::string expected = ReferenceNormalForm(lines[index]);
                                   // A comment line keeps its bytes here; its normal form is empty.
                                   FUZZ_CHECK(tw::IsEmptyNormalForm(normal) ? expected.empty() : normal == expected);
                                   ++index;
@@ -196,21 +165,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each line on its own, then all lines as one block.
     std::string previousNormal;
     std::string block;
-    tw::TCheckSumBuilder blockBuilder;
+    std::string joined;
     for (std::string_view line : lines) {
         CheckLine(line, previousNormal, choose);
-        previousNormal = tw::NormalizeLine(line);
-        tw::AnsiUpperInPlace(previousNormal);
-        blockBuilder.Add(line);
+        previousNormal = ReferenceNormalForm(line);
+        joined.append(line);
         block.append(line).append("\r\n");
     }
-    FUZZ_CHECK(blockBuilder.Result() == tw::TextCheckSum(block));
-    std::string blockNormal = tw::NormalizeLine(block);
-    FUZZ_CHECK(blockBuilder.Empty() == blockNormal.empty());
-    tw::AnsiUpperInPlace(blockNormal);
-    FUZZ_CHECK(tw::NormalFormEquals(block, blockNormal));
+    // Line breaks count as blanks: a block's sum is that of its lines joined.
+    const std::uint32_t blockSum = tw::TextCheckSum(block);
+    FUZZ_CHECK(blockSum == tw::TextCheckSum(joined));
+    FUZZ_CHECK(blockSum == ReferenceCrc(ReferenceNormalForm(block)));
     // Without a NUL byte every byte of the text is in some line or a line break.
     if (text.find('\0') == std::string_view::npos)
-        FUZZ_CHECK(tw::TextCheckSum(text) == blockBuilder.Result());
+        FUZZ_CHECK(tw::TextCheckSum(text) == blockSum);
     return 0;
 }

@@ -1,8 +1,8 @@
 // Fuzz target: the list-file reader (SplitListText, LoadListFile). The input is the
 // content of a list file: one file or folder name a line, perhaps behind a UTF-8
 // byte-order mark.
-#include "FuzzCheck.h"
-#include "TextFile.h"
+#include "fuzz/FuzzCheck.h"
+#include "engine/TextFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "settings/IniFile.h"
 
-#include "OutputFile.h"
-#include "TextFile.h"
+#include "reports/OutputFile.h"
+#include "engine/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>

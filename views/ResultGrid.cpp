@@ -1,8 +1,8 @@
 #include "views/ResultGrid.h"
 
-#include "BlockGroups.h"
-#include "Dupelist.h"
-#include "Dupetree.h"
+#include "engine/BlockGroups.h"
+#include "engine/Dupelist.h"
+#include "engine/Dupetree.h"
 #include "settings/LayoutClass.h"
 #include "texts/FormTexts.h"
 #include "views/ColumnFilterPopup.h"

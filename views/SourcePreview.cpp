@@ -1,6 +1,6 @@
 #include "views/SourcePreview.h"
 
-#include "TextFile.h"
+#include "engine/TextFile.h"
 #include "views/EditorStyle.h"
 #include "views/SourceText.h"
 

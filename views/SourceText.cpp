@@ -1,6 +1,6 @@
 #include "views/SourceText.h"
 
-#include "TextFile.h"
+#include "engine/TextFile.h"
 #include "texts/PrjConst.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // without a shell) that writes the arguments it got, each ended by a NUL, to the file
 // "args" beside itself.
 
-#include "TestFiles.h"
+#include "tests/settings/TestFiles.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The editor command of the settings file: how it is split and filled in, and the real
 // programs it starts, with file names that would do harm in a shell.
 
-#include "RecordingEditor.h"
-#include "TestFiles.h"
+#include "tests/app/RecordingEditor.h"
+#include "tests/settings/TestFiles.h"
 
 #include "app/EditorCommand.h"
 

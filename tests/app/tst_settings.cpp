@@ -1,6 +1,6 @@
 // The main window's settings in section Config and the font keys of Layout.
 
-#include "TestFiles.h"
+#include "tests/settings/TestFiles.h"
 
 #include <optional>
 #include "settings/IniFile.h"

@@ -1,6 +1,6 @@
 // Interface texts in German and English, the language switch and the summary line.
 
-#include "FakeMessageBoxes.h"
+#include "tests/settings/FakeMessageBoxes.h"
 #include "app/Language.h"
 #include "texts/FormTexts.h"
 #include "texts/Localizer.h"

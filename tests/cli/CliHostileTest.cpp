@@ -1,6 +1,6 @@
 // twinwatch-cli among FIFOs, devices, links, read-only reports and names that are not
 // UTF-8: it never hangs, never replaces what it should write into, never garbles a name.
-#include "CliRunner.h"
+#include "tests/cli/CliRunner.h"
 #include "../engine/FileChecks.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Runs the real twinwatch-cli on fixture folders and checks its output and exit codes.
-#include "CliRunner.h"
+#include "tests/cli/CliRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The JSON reader the baseline is read with: values, escapes back to the bytes the
 // reports wrote, and faults named by line and column.
-#include "JsonReader.h"
-#include "JsonText.h"
+#include "reports/JsonReader.h"
+#include "reports/JsonText.h"
 
 #include <gtest/gtest.h>
 
-using namespace tw::cli;
+using namespace tw::reports;
 
 TEST(JsonReader, ValuesAndMembers)
 {

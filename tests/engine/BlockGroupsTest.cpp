@@ -1,8 +1,9 @@
-#include "BlockGroups.h"
-#include "CheckSum.h"
-#include "SourceReader.h"
-#include "TempDir.h"
-#include "TextFile.h"
+#include "engine/BlockGroups.h"
+#include "engine/CheckSum.h"
+#include "engine/SourceReader.h"
+#include "tests/engine/ReferenceNormalForm.h"
+#include "tests/engine/TempDir.h"
+#include "engine/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -121,12 +122,12 @@ TEST(BlockGroups, BlockCheckSumIsThatOfItsLinesJoined)
         ASSERT_EQ(list.Count(), 1) << c.name;
         dir.Write("a.pas", c.nowInSource);
         const std::vector<std::string> lines = LoadTextLines(a);
-        TCheckSumBuilder expected;
+        std::string expected;
         ForEachLineInRange(lines, list.Entry(0).Source.FirstLine, list.Entry(0).Source.LastLine,
-                           [&](const std::string& line) { expected.Add(line); });
+                           [&](const std::string& line) { expected += line; });
         TDupeTree tree;
         ComputeBlockGroups(list, tree);
-        EXPECT_EQ(list.Entry(0).CheckSum, expected.Result()) << c.name;
+        EXPECT_EQ(list.Entry(0).CheckSum, StrCRC32(test::ReferenceNormalForm(expected))) << c.name;
     }
 }
 
@@ -140,10 +141,10 @@ std::vector<TBlock> AllBlocks(const std::string& file, std::int64_t lines, std::
     expected.clear();
     for (std::int32_t first = 1; first <= lines; ++first)
         for (std::int32_t last = first; last <= lines; ++last) {
-            TCheckSumBuilder sum;
-            ForEachLineInRange(text, first, last, [&](const std::string& line) { sum.Add(line); });
+            std::string block;
+            ForEachLineInRange(text, first, last, [&](const std::string& line) { block += line; });
             blocks.push_back(TBlock{static_cast<std::int32_t>(blocks.size()), first, last});
-            expected.push_back(sum.Result());
+            expected.push_back(StrCRC32(test::ReferenceNormalForm(block)));
         }
     return blocks;
 }

@@ -1,5 +1,6 @@
-#include "CheckSum.h"
-#include "TextFile.h"
+#include "engine/CheckSum.h"
+#include "engine/TextFile.h"
+#include "tests/engine/ReferenceNormalForm.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(CheckSum, StrCRC32KnownValues)
     EXPECT_EQ(StrCRC32("BEGIN"), 0x8DD157A5u);
 }
 
-TEST(CheckSum, NormalizeLineCases)
+TEST(CheckSum, NormalFormCases)
 {
     const struct {
         std::string in;
@@ -34,20 +35,23 @@ TEST(CheckSum, NormalizeLineCases)
         {"   ", ""},
         {"\t\t\t", ""},
         {"\r\n", ""},
-        {"  Begin  ", "Begin"},
+        {"  Begin  ", "BEGIN"},
         {"//", ""},
         {"///x", ""},
         {"   // note", ""},
         {"/ / x", ""},
         {"/", "/"},
-        {"a//b", "a//b"},
-        {"x := 1; // note", "x:=1;//note"},
-        {std::string("a\0b", 3), "ab"},
-        {"a\x7F\xA0\xE4", "a\x7F\xA0\xE4"},
-        {"{ comment }", "{comment}"},
+        {"a//b", "A//B"},
+        {"x := 1; // note", "X:=1;//NOTE"},
+        {std::string("a\0b", 3), "AB"},
+        {"a\x7F\xA0\xE4", "A\x7F\xA0\xC4"},
+        {"{ comment }", "{COMMENT}"},
+        {"\xE4nderung\r\n", "\xC4NDERUNG"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(NormalizeLine(c.in), c.out) << "input: " << c.in;
+    for (const auto& c : cases) {
+        EXPECT_EQ(NormalForm(c.in), c.out) << "input: " << c.in;
+        EXPECT_EQ(test::ReferenceNormalForm(c.in), c.out) << "input: " << c.in;
+    }
 }
 
 TEST(CheckSum, UpperCaseFollowsWindows1252)
@@ -78,35 +82,12 @@ TEST(CheckSum, TextCheckSumIgnoresBlanksAndCase)
     EXPECT_NE(TextCheckSum("\xEF\xBB\xBFunit"), TextCheckSum("unit"));
 }
 
-TEST(CheckSum, BuilderOverPiecesEqualsTheJoinedText)
+TEST(CheckSum, BlockSumsKeepInnerCommentsAndEmptyALeadingOne)
 {
-    const std::string lines[] = {"  begin", "", "   // inner comment", "  x := y;", "end;"};
-    std::string joined;
-    TCheckSumBuilder builder;
-    for (const auto& line : lines) {
-        joined += line + "\r\n";
-        builder.Add(line);
-    }
-    EXPECT_EQ(builder.Result(), TextCheckSum(joined));
     // A comment inside the block stays part of it; only a leading "//" empties the block.
     EXPECT_NE(TextCheckSum("begin\r\n// a\r\nend;\r\n"), TextCheckSum("begin\r\n// b\r\nend;\r\n"));
-    TCheckSumBuilder leading;
-    leading.Add(" /");
-    leading.Add("/ x := 1;");
-    EXPECT_EQ(leading.Result(), 0u);
-}
-
-TEST(CheckSum, NormalFormEqualsAgreesWithTheNormalForm)
-{
-    const std::string lines[] = {"", "  ", "implementation", "  Implementation ", "IMPLEMENTATION;", "implement",
-                                 "// implementation", "/ / x", "/x", "\xE4nderung", "x", "//"};
-    const std::string markers[] = {"", "IMPLEMENTATION", "/X", "\xC4NDERUNG", "X", "//"};
-    for (const auto& line : lines) {
-        std::string normal = NormalizeLine(line);
-        AnsiUpperInPlace(normal);
-        for (const auto& marker : markers)
-            EXPECT_EQ(NormalFormEquals(line, marker), normal == marker) << "[" << line << "] [" << marker << "]";
-    }
+    EXPECT_EQ(TextCheckSum(" /\r\n/ x := 1;"), 0u);
+    EXPECT_EQ(TextCheckSum("  begin\r\n\r\n   // inner\r\n  x := y;\r\nend;"), StrCRC32("BEGIN//INNERX:=Y;END;"));
 }
 
 TEST(CheckSum, NormalLinesAreTheLinesInNormalForm)

@@ -1,7 +1,7 @@
 // The indexed search counts the partners it does not need to walk; it must still give
 // exactly what walking every partner gives, with and without the index.
-#include "Dupelist.h"
-#include "TempDir.h"
+#include "engine/Dupelist.h"
+#include "tests/engine/TempDir.h"
 
 #include <gtest/gtest.h>
 

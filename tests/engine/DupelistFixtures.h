@@ -1,7 +1,7 @@
 // Small source trees and the search set up as most tests of it want it.
 #pragma once
 
-#include "Dupelist.h"
+#include "engine/Dupelist.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "Dupelist.h"
-#include "DupelistFixtures.h"
-#include "TempDir.h"
-#include "TextFile.h"
+#include "engine/Dupelist.h"
+#include "tests/engine/DupelistFixtures.h"
+#include "tests/engine/TempDir.h"
+#include "engine/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Dupetree.h"
+#include "engine/Dupetree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Glob.h"
+#include "engine/Glob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // What a real file system holds besides source files: FIFOs, devices, links to them,
 // list files written on Windows. None of it may block the search or exhaust memory.
-#include "Dupelist.h"
-#include "DupelistFixtures.h"
-#include "TempDir.h"
-#include "TextFile.h"
+#include "engine/Dupelist.h"
+#include "tests/engine/DupelistFixtures.h"
+#include "tests/engine/TempDir.h"
+#include "engine/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -91,12 +91,14 @@ TEST(HostileEntries, ListFileWithByteOrderMarkAndLinesNamingNothing)
     const auto listFile = dir.Write("list.txt", "\xEF\xBB\xBF" + a + "\r\n" + dir.str() + "/typo\r\n\r\n" + b + "\r\n");
     TDupeList list = MakeList(listFile);
     list.UseFileList = true;
-    std::vector<std::string> warnings;
-    list.OnWarning = [&](const std::string& message) { warnings.push_back(message); };
+    std::vector<TListLineMiss> misses;
+    list.OnListLineMiss = [&](const TListLineMiss& miss) { misses.push_back(miss); };
     EXPECT_EQ(ListedFiles(list), (std::vector<std::string>{a, b}));
     EXPECT_EQ(list.Count(), 1);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], listFile + ":2: \"" + dir.str() + "/typo\" names no file or folder");
+    ASSERT_EQ(misses.size(), 1u);
+    EXPECT_EQ(misses[0].ListFile, listFile);
+    EXPECT_EQ(misses[0].Line, 2);
+    EXPECT_EQ(misses[0].Name, dir.str() + "/typo");
 }
 
 TEST(HostileEntries, SplitListTextSkipsOnlyALeadingByteOrderMark)

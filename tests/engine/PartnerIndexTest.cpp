@@ -1,7 +1,7 @@
 // The partners the fast comparison starts from, against the plain definition: every
 // other record with the same checksum, and the first of them whose next record (in the
 // same part of its file) has the same checksum as this record's next record.
-#include "PartnerIndex.h"
+#include "engine/PartnerIndex.h"
 
 #include <gtest/gtest.h>
 

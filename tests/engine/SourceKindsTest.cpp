@@ -1,4 +1,4 @@
-#include "SourceKinds.h"
+#include "engine/SourceKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The lines a file gives the search: after the marker or from the first line, without
 // the suppressed regions, and with a boundary on the first line stored and where a
 // region lay between two lines.
-#include "SourceReader.h"
-#include "TempDir.h"
+#include "engine/SourceReader.h"
+#include "tests/engine/TempDir.h"
 
-#include "CheckSum.h"
+#include "engine/CheckSum.h"
 
 #include <gtest/gtest.h>
 

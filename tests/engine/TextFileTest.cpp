@@ -1,5 +1,5 @@
-#include "TempDir.h"
-#include "TextFile.h"
+#include "tests/engine/TempDir.h"
+#include "engine/TextFile.h"
 
 #include <gtest/gtest.h>
 

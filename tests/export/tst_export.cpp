@@ -6,10 +6,10 @@
 #include "views/export/ExportGrid.h"
 #include "views/export/GridRows.h"
 
-#include "FakeMessageBoxes.h"
-#include "XlsReadBack.h"
+#include "tests/settings/FakeMessageBoxes.h"
+#include "tests/export/XlsReadBack.h"
 #include "texts/Localizer.h"
-#include "views/xls/XlsWriter.h"
+#include "reports/XlsWriter.h"
 
 #include <QDir>
 #include <QDirIterator>

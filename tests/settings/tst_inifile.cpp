@@ -1,6 +1,6 @@
 // The ini layer: lookup rules, integer forms, byte-exact writing, write errors.
 
-#include "TestFiles.h"
+#include "tests/settings/TestFiles.h"
 #include "settings/IniFile.h"
 
 #include <QDir>

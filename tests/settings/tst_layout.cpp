@@ -1,6 +1,6 @@
 // The window layout store: lookup, file round trips, storing and restoring windows.
 
-#include "TestFiles.h"
+#include "tests/settings/TestFiles.h"
 
 #include <optional>
 #include "settings/IniFile.h"

@@ -1,6 +1,6 @@
 // The program's message boxes: what the real dialogs look like, and replacing them.
 
-#include "FakeMessageBoxes.h"
+#include "tests/settings/FakeMessageBoxes.h"
 #include "settings/MessageBoxes.h"
 
 #include <QAbstractButton>

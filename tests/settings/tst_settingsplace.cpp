@@ -2,7 +2,7 @@
 // user's configuration folder for an installed one. The executables are empty files in
 // temporary folders; the settings file is written and read back for real.
 
-#include "TestFiles.h"
+#include "tests/settings/TestFiles.h"
 
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"

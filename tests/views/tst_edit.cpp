@@ -1,8 +1,8 @@
 // The comparison window: marked lines, caret following, header click, keys,
 // names and the geometry kept in the layout store.
 
-#include "ViewsTestFiles.h"
-#include "TextFile.h"
+#include "tests/views/ViewsTestFiles.h"
+#include "engine/TextFile.h"
 #include "settings/LayoutClass.h"
 #include "texts/Localizer.h"
 #include "views/Edit.h"

@@ -1,11 +1,11 @@
 // The result grid filled from real searches over small Pascal files: values,
 // groups, sorting, lazy details, errors, navigation, menus, filters.
 
-#include "ViewsTestFiles.h"
-#include "BlockGroups.h"
-#include "CheckSum.h"
-#include "Dupelist.h"
-#include "TextFile.h"
+#include "tests/views/ViewsTestFiles.h"
+#include "engine/BlockGroups.h"
+#include "engine/CheckSum.h"
+#include "engine/Dupelist.h"
+#include "engine/TextFile.h"
 #include "settings/LayoutClass.h"
 #include "texts/Localizer.h"
 #include "views/ColumnFilterPopup.h"

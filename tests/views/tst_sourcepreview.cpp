@@ -1,7 +1,7 @@
 // The preview pane: line ranges, their numbering, and what a failed read leaves.
 
-#include "ViewsTestFiles.h"
-#include "TextFile.h"
+#include "tests/views/ViewsTestFiles.h"
+#include "engine/TextFile.h"
 #include "views/SourcePreview.h"
 
 #include <Qsci/qsciscintilla.h>

@@ -2,7 +2,7 @@
 // What the window tests share: a small fixture with one duplicate pair, and a window
 // brought to the front so that its shortcuts work.
 
-#include "TestFiles.h"
+#include "tests/settings/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "app/PathBox.h"
 #include "app/Program.h"
 
-#include "TestFiles.h"
+#include "tests/settings/TestFiles.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -15,11 +15,11 @@
 
 #include "texts/Localizer.h"
 
-#include "FakeMessageBoxes.h"
-#include "RecordingEditor.h"
-#include "TestFiles.h"
-#include "WindowTestSupport.h"
-#include "XlsReadBack.h"
+#include "tests/settings/FakeMessageBoxes.h"
+#include "tests/app/RecordingEditor.h"
+#include "tests/settings/TestFiles.h"
+#include "tests/window/WindowTestSupport.h"
+#include "tests/export/XlsReadBack.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,8 +8,8 @@
 #include "texts/Localizer.h"
 #include "views/ResultGrid.h"
 
-#include "FakeMessageBoxes.h"
-#include "TestFiles.h"
+#include "tests/settings/FakeMessageBoxes.h"
+#include "tests/settings/TestFiles.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -7,9 +7,9 @@
 #include "app/PathPopup.h"
 #include "views/ResultGrid.h"
 
-#include "FakeMessageBoxes.h"
-#include "TestFiles.h"
-#include "WindowTestSupport.h"
+#include "tests/settings/FakeMessageBoxes.h"
+#include "tests/settings/TestFiles.h"
+#include "tests/window/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QDir>

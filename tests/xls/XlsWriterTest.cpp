@@ -1,7 +1,7 @@
 // Writes real .xls files into a temporary folder and reads them back with an
 // independent reader (xlrd, through read_xls.py).
 
-#include "XlsWriter.h"
+#include "reports/XlsWriter.h"
 
 #include <gtest/gtest.h>
 

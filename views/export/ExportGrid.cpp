@@ -4,7 +4,7 @@
 #include "texts/FormTexts.h"
 #include "texts/PrjConst.h"
 #include "views/export/GridRows.h"
-#include "views/xls/XlsWriter.h"
+#include "reports/XlsWriter.h"
 
 #include <QDesktopServices>
 #include <QDir>

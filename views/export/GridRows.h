@@ -2,7 +2,7 @@
 // The cells of a tree view exactly as it shows them, ready for the
 // spreadsheet writer.
 
-#include "views/xls/XlsWriter.h"
+#include "reports/XlsWriter.h"
 
 class QTreeView;
 

@@ -1,0 +1,172 @@
+#include "engine/Search.h"
+
+#include "engine/BlockGroups.h"
+#include "engine/CheckSum.h"
+#include "engine/TextFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+#include <exception>
+#include <new>
+#include <thread>
+
+namespace tw {
+
+std::int32_t SearchMinLines(int userMinLines)
+{
+    return std::max(userMinLines, 4) - 1;
+}
+
+std::string SearchMarker(const std::string& userMarker)
+{
+    std::string marker = userMarker;
+    AnsiUpperInPlace(marker);
+    return marker;
+}
+
+std::vector<TSearchMessage> CheckSearchOptions(const TSearchOptions& options)
+{
+    std::vector<TSearchMessage> warnings;
+    // Lines are compared in their normal form, so a marker that is not in it never matches.
+    const std::string marker = SearchMarker(options.StartLine);
+    if (!options.WholeFile && NormalForm(marker) != marker) {
+        TSearchMessage warning;
+        warning.Code = TSearchMessageCode::MarkerNeverMatches;
+        warning.Name = marker;
+        warnings.push_back(std::move(warning));
+    }
+    return warnings;
+}
+
+namespace {
+
+// Asks the observer now and then whether to stop, on a thread of its own, so that the
+// search itself only reads a flag: a stop is seen within a few milliseconds wherever
+// the search is.
+class TStopWatcher {
+public:
+    explicit TStopWatcher(const TSearchObserver& observer)
+        : thread_([this, &observer](std::stop_token token) {
+              std::mutex mutex;
+              std::unique_lock lock(mutex);
+              while (!wake_.wait_for(lock, token, std::chrono::milliseconds(10), [] { return false; })
+                     && !token.stop_requested()) {
+                  if (observer.StopRequested()) {
+                      stop_.store(true, std::memory_order_relaxed);
+                      return;
+                  }
+              }
+          })
+    {
+    }
+    const std::atomic<bool>* Flag() const { return &stop_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::condition_variable_any wake_;
+    std::jthread thread_; // last: started once the flag and the wake-up exist
+};
+
+void Fill(TDupeList& list, const TSearchOptions& options)
+{
+    list.Path = options.Path;
+    list.StartLine = SearchMarker(options.StartLine);
+    list.MinLines = SearchMinLines(options.MinLines);
+    list.Indexed = options.Indexed;
+    list.Recurse = options.Recurse;
+    list.UseFileList = options.UseFileList;
+    list.Extensions = options.Extensions;
+    list.WholeFile = options.WholeFile;
+    list.Exclude.clear();
+    for (const std::string& pattern : options.Exclude)
+        list.Exclude.emplace_back(pattern);
+    list.LiteralCompare = options.LiteralCompare;
+    list.ReaderThreads = std::max(1u, options.Threads);
+}
+
+TSearchMessage ErrorOf(TSearchMessageCode code, std::string text)
+{
+    TSearchMessage error;
+    error.Code = code;
+    error.Text = std::move(text);
+    return error;
+}
+
+} // namespace
+
+TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer)
+{
+    TSearchResult result;
+    result.Options = options;
+    result.Warnings = CheckSearchOptions(options);
+
+    TStopWatcher stop(observer);
+    TDupeList list;
+    Fill(list, options);
+    list.Stop = stop.Flag();
+    list.OnListLineMiss = [&](const TListLineMiss& miss) {
+        TSearchMessage warning;
+        warning.Code = TSearchMessageCode::ListLineNamesNothing;
+        warning.File = miss.ListFile;
+        warning.Line = miss.Line;
+        warning.Name = miss.Name;
+        result.Warnings.push_back(std::move(warning));
+    };
+    list.OnFileProgress = [&](TDupeList* sender, TDupeProgressKind kind, std::int32_t value) {
+        if (kind != TDupeProgressKind::dpStep || observer.WantsSteps())
+            observer.Progress(TSearchPhase::Reading, kind, value, sender->CurrentFile());
+    };
+    // The comparison tells every record it walks: millions of calls not worth making for
+    // an observer that wants no steps.
+    static const std::string noFile;
+    if (observer.WantsSteps())
+        list.OnCompareProgress = [&](TDupeList*, TDupeProgressKind kind, std::int32_t value) {
+            observer.Progress(TSearchPhase::Comparing, kind, value, noFile);
+        };
+    else
+        list.OnCompareProgress = [&](TDupeList*, TDupeProgressKind kind, std::int32_t value) {
+            if (kind != TDupeProgressKind::dpStep)
+                observer.Progress(TSearchPhase::Comparing, kind, value, noFile);
+        };
+
+    try {
+        if (!list.Execute()) {
+            result.Outcome = TSearchResult::TOutcome::NoFiles;
+            return result;
+        }
+        result.Counters = TSearchCounters{list.LinesRead(), list.LinesStored(), list.LinesCompared(),
+                                          list.FilesRead(), list.ElapsedMs()};
+        observer.Progress(TSearchPhase::Grouping, TDupeProgressKind::dpStart, list.Count(), noFile);
+        ComputeBlockGroups(list, result.Groups, list.ReaderThreads);
+        result.Entries = list.TakeEntries();
+        if (options.Baseline)
+            result.BaselineKnown = LeaveOutKnownPairs(result.Entries, result.Groups, *options.Baseline);
+        observer.Progress(TSearchPhase::Grouping, TDupeProgressKind::dpDone, list.Count(), noFile);
+    } catch (const TSearchStopped&) {
+        result.Outcome = TSearchResult::TOutcome::Stopped;
+        result.Entries = {};
+        result.Groups.Clear();
+    } catch (const TFileError& e) {
+        result.Outcome = TSearchResult::TOutcome::Failed;
+        TSearchMessage error = ErrorOf(TSearchMessageCode::CannotReadFile, e.what());
+        error.File = e.FileName().empty() ? list.CurrentFile() : e.FileName();
+        result.Error = std::move(error);
+    } catch (const std::bad_alloc&) {
+        result.Outcome = TSearchResult::TOutcome::Failed;
+        result.Error = ErrorOf(TSearchMessageCode::OutOfMemory, "out of memory");
+    } catch (const std::exception& e) {
+        result.Outcome = TSearchResult::TOutcome::Failed;
+        result.Error = ErrorOf(TSearchMessageCode::Failed, e.what());
+    }
+    if (result.Outcome != TSearchResult::TOutcome::Done) {
+        result.Entries = {};
+        result.Groups.Clear();
+    }
+    return result;
+}
+
+} // namespace tw

@@ -1,0 +1,91 @@
+#include "reports/Baseline.h"
+
+#include "reports/JsonReader.h"
+#include "engine/TextFile.h"
+
+#include <charconv>
+
+namespace tw::reports {
+
+namespace {
+
+// Finds the parts of one report entry, or names the first that is missing.
+class TEntryReader {
+public:
+    TEntryReader(const TJsonValue& entry, std::string where) : entry_(entry), where_(std::move(where)) {}
+
+    std::uint32_t CheckSum() const
+    {
+        const std::string& text = Text(entry_, "checksum", where_);
+        std::uint32_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+        if (text.size() != 8 || error != std::errc() || end != text.data() + text.size())
+            throw TBaselineError(where_ + ".checksum is \"" + text + "\", not eight hexadecimal digits");
+        return value;
+    }
+
+    const std::string& File(const char* side) const
+    {
+        const TJsonValue* lines = entry_.Find(side);
+        const std::string where = where_ + "." + side;
+        if (!lines || lines->Kind != TJsonValue::TKind::Object)
+            throw TBaselineError(where + " is missing or not an object");
+        return Text(*lines, "file", where);
+    }
+
+private:
+    static const std::string& Text(const TJsonValue& object, const char* name, const std::string& where)
+    {
+        const TJsonValue* value = object.Find(name);
+        if (!value || value->Kind != TJsonValue::TKind::String)
+            throw TBaselineError(where + "." + name + " is missing or not a string");
+        return value->Text;
+    }
+
+    const TJsonValue& entry_;
+    const std::string where_;
+};
+
+} // namespace
+
+TBaseline LoadBaseline(const std::string& fileName)
+{
+    const std::string prefix = "baseline \"" + fileName + "\": ";
+    std::string text;
+    try {
+        TFileBuffer buffer;
+        buffer.Load(fileName);
+        text = buffer.Text();
+    } catch (const TFileError& e) {
+        throw TBaselineError(prefix + e.what());
+    }
+    TJsonValue document;
+    try {
+        document = ParseJson(text);
+    } catch (const TJsonError& e) {
+        throw TBaselineError(prefix + "not JSON: " + e.what());
+    }
+    const TJsonValue* duplicates = document.Kind == TJsonValue::TKind::Object ? document.Find("duplicates") : nullptr;
+    if (!duplicates || duplicates->Kind != TJsonValue::TKind::Array)
+        throw TBaselineError(prefix + "no \"duplicates\" list: not a json report of twinwatch-cli");
+
+    TBaseline baseline;
+    try {
+        for (std::size_t k = 0; k < duplicates->Items.size(); ++k) {
+            const TJsonValue& entry = duplicates->Items[k];
+            const std::string where = "duplicates[" + std::to_string(k) + "]";
+            if (entry.Kind != TJsonValue::TKind::Object)
+                throw TBaselineError(where + " is not an object");
+            // One after the other, so that the first fault in the entry is the one named.
+            const TEntryReader reader(entry, where);
+            const std::uint32_t checkSum = reader.CheckSum();
+            const std::string& source = reader.File("source");
+            baseline.Add(checkSum, source, reader.File("dest"));
+        }
+    } catch (const TBaselineError& e) {
+        throw TBaselineError(prefix + e.what());
+    }
+    return baseline;
+}
+
+} // namespace tw::reports

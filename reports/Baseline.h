@@ -1,0 +1,22 @@
+// Reading a baseline: the pairs of an earlier run that a CI job has accepted, kept as a
+// json report of twinwatch-cli.
+#pragma once
+
+#include "engine/Baseline.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace tw::reports {
+
+// A baseline that cannot be read or is no json report; the message names the file and
+// what is wrong with it.
+class TBaselineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the "duplicates" of a json report. Throws TBaselineError.
+TBaseline LoadBaseline(const std::string& fileName);
+
+} // namespace tw::reports

@@ -1,0 +1,38 @@
+#include "reports/CodeClimate.h"
+
+#include "reports/Fingerprint.h"
+#include "reports/JsonText.h"
+#include "reports/Report.h"
+
+namespace tw::reports {
+
+void WriteCodeClimate(std::ostream& out, const TSearchResult& result, const TReportLocations& locations)
+{
+    TFingerprints fingerprints;
+    bool first = true;
+    auto issue = [&](std::uint32_t checkSum, const TDupeLines& here, const TReportPath& herePath,
+                     const TDupeLines& there, const TReportPath& therePath) {
+        const std::string description = "Duplicated block of " + std::to_string(BlockLength(here))
+            + " lines, also at " + therePath.Path + ":" + std::to_string(there.FirstLine) + "-"
+            + std::to_string(there.LastLine);
+        out << (first ? "\n" : ",\n") << "  {\"type\": \"issue\", \"check_name\": \"duplicated-block\", "
+            << "\"categories\": [\"Duplication\"], \"severity\": \"minor\",\n"
+            << "   \"description\": " << JsonString(description) << ",\n"
+            << "   \"fingerprint\": \"" << fingerprints.Next(checkSum, herePath.Path, therePath.Path)
+            << "\",\n"
+            << "   \"location\": {\"path\": " << JsonString(herePath.Path) << ", \"lines\": {\"begin\": "
+            << here.FirstLine << ", \"end\": " << here.LastLine << "}}}";
+        first = false;
+    };
+    out << '[';
+    for (std::int32_t i = 0; i < Count(result); ++i) {
+        const TDupeListEntry& e = result.Entries[static_cast<std::size_t>(i)];
+        const TReportPath source = locations.Of(e.Source.FileName);
+        const TReportPath dest = locations.Of(e.Dest.FileName);
+        issue(e.CheckSum, e.Source, source, e.Dest, dest);
+        issue(e.CheckSum, e.Dest, dest, e.Source, source);
+    }
+    out << (first ? "]\n" : "\n]\n");
+}
+
+} // namespace tw::reports

@@ -1,0 +1,109 @@
+#include "reports/Renderer.h"
+
+#include "reports/CodeClimate.h"
+#include "reports/CpdXml.h"
+#include "reports/OutputFile.h"
+#include "reports/Report.h"
+#include "reports/ReportLocation.h"
+#include "reports/Sarif.h"
+#include "reports/XlsWriter.h"
+
+#include <sstream>
+
+namespace tw::reports {
+
+namespace {
+
+class TTextRenderer : public TReportRenderer {
+public:
+    void Render(std::ostream& out, const TSearchResult& result) const override { WriteText(out, result); }
+};
+
+class TCsvRenderer : public TReportRenderer {
+public:
+    void Render(std::ostream& out, const TSearchResult& result) const override { WriteCsv(out, result); }
+};
+
+class TJsonRenderer : public TReportRenderer {
+public:
+    void Render(std::ostream& out, const TSearchResult& result) const override { WriteJson(out, result); }
+};
+
+// File names relative to the folder the CI job runs in, the checkout.
+class TSarifRenderer : public TReportRenderer {
+public:
+    void Render(std::ostream& out, const TSearchResult& result) const override
+    {
+        WriteSarif(out, result, TReportLocations(), ProgramVersion());
+    }
+};
+
+class TCodeClimateRenderer : public TReportRenderer {
+public:
+    void Render(std::ostream& out, const TSearchResult& result) const override
+    {
+        WriteCodeClimate(out, result, TReportLocations());
+    }
+};
+
+// Reads the source files again for the blocks' text, and can fail on the way.
+class TCpdRenderer : public TReportRenderer {
+public:
+    void Render(std::ostream& out, const TSearchResult& result) const override
+    {
+        WriteCpdXml(out, result, TReportLocations());
+    }
+    bool Streams() const override { return false; }
+};
+
+class TXlsRenderer : public TReportRenderer {
+public:
+    void Render(std::ostream& out, const TSearchResult& result) const override
+    {
+        out << XlsWorkbook(ListTable(result), "Twinwatch", "the report");
+    }
+    bool Streams() const override { return false; }
+};
+
+} // namespace
+
+const char* ProgramVersion()
+{
+    return TWINWATCH_VERSION;
+}
+
+std::unique_ptr<TReportRenderer> MakeRenderer(TReportFormat format)
+{
+    switch (format) {
+    case TReportFormat::Csv: return std::make_unique<TCsvRenderer>();
+    case TReportFormat::Json: return std::make_unique<TJsonRenderer>();
+    case TReportFormat::Xls: return std::make_unique<TXlsRenderer>();
+    case TReportFormat::Sarif: return std::make_unique<TSarifRenderer>();
+    case TReportFormat::CodeClimate: return std::make_unique<TCodeClimateRenderer>();
+    case TReportFormat::Cpd: return std::make_unique<TCpdRenderer>();
+    case TReportFormat::Text: break;
+    }
+    return std::make_unique<TTextRenderer>();
+}
+
+void WriteReport(TReportFormat format, const TSearchResult& result, const std::string& fileName, std::ostream& out)
+{
+    if (format == TReportFormat::Xls && !fileName.empty()) {
+        WriteXlsFile(fileName, ListTable(result), "Twinwatch");
+        return;
+    }
+    const std::unique_ptr<TReportRenderer> renderer = MakeRenderer(format);
+    // The others go out as they are made, which saves holding a report of many megabytes.
+    if (fileName.empty() && renderer->Streams()) {
+        renderer->Render(out, result);
+        return;
+    }
+    std::ostringstream report;
+    renderer->Render(report, result);
+    if (fileName.empty())
+        out << report.view();
+    else
+        WriteOutputFile(fileName, std::move(report).str());
+}
+
+} // namespace tw::reports

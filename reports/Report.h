@@ -1,0 +1,31 @@
+// The reports twinwatch-cli writes about a finished search.
+#pragma once
+
+#include "engine/Search.h"
+#include "reports/ListColumns.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tw::reports {
+
+inline std::int32_t Count(const TSearchResult& result) { return static_cast<std::int32_t>(result.Entries.size()); }
+
+// The English summary line of a run, with the pairs a baseline left out.
+std::string SummaryLine(const TSearchResult& result);
+
+// The list of pairs as the result list shows it: a header with the column captions,
+// then one row per pair in the order found.
+std::vector<std::vector<std::string>> ListTable(const TSearchResult& result);
+
+void WriteText(std::ostream& out, const TSearchResult& result);
+void WriteCsv(std::ostream& out, const TSearchResult& result);
+// With a baseline, "baseline_known" holds the number of pairs it left out.
+void WriteJson(std::ostream& out, const TSearchResult& result);
+
+// Number with two decimals and thousands separators in English form: 1,234.57.
+std::string FormatSeconds(double seconds);
+
+} // namespace tw::reports

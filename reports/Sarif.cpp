@@ -1,0 +1,81 @@
+#include "reports/Sarif.h"
+
+#include "engine/BlockGroups.h"
+#include "reports/Fingerprint.h"
+#include "reports/JsonText.h"
+#include "reports/Report.h"
+
+namespace tw::reports {
+
+namespace {
+
+constexpr const char* RuleId = "duplicated-block";
+
+// Square brackets in a SARIF message mark links; those of a file name are text.
+std::string MessageText(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '[' || c == ']')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string PhysicalLocation(const TReportPath& path, const TDupeLines& lines)
+{
+    std::string artifact = "{\"uri\": " + JsonString(ArtifactUri(path));
+    if (path.Relative)
+        artifact += ", \"uriBaseId\": \"SRCROOT\"";
+    return "{\"artifactLocation\": " + artifact + "}, \"region\": {\"startLine\": " + std::to_string(lines.FirstLine)
+        + ", \"endLine\": " + std::to_string(lines.LastLine) + "}}";
+}
+
+} // namespace
+
+void WriteSarif(std::ostream& out, const TSearchResult& result, const TReportLocations& locations, const char* version)
+{
+    out << "{\n"
+           "  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n"
+           "  \"version\": \"2.1.0\",\n"
+           "  \"runs\": [{\n"
+           "    \"tool\": {\"driver\": {\n"
+           "      \"name\": \"twinwatch-cli\",\n"
+           "      \"version\": \"" << version << "\",\n"
+           "      \"rules\": [{\n"
+           "        \"id\": \"" << RuleId << "\",\n"
+           "        \"name\": \"DuplicatedBlock\",\n"
+           "        \"shortDescription\": {\"text\": \"Duplicated block of code\"},\n"
+           "        \"fullDescription\": {\"text\": \"A run of consecutive lines occurs in two places (blanks, letter case, "
+           "blank lines and // comments do not count).\"},\n"
+           "        \"help\": {\"text\": \"Move the block into one routine that both places call, or mark an intended "
+           "copy with // twinwatch:off and // twinwatch:on.\"},\n"
+           "        \"defaultConfiguration\": {\"level\": \"warning\"}\n"
+           "      }]\n"
+           "    }},\n"
+           "    \"originalUriBaseIds\": {\"SRCROOT\": {\"uri\": " << JsonString(locations.FolderUri()) << "}},\n"
+           "    \"results\": [";
+    TFingerprints fingerprints;
+    for (std::int32_t i = 0; i < Count(result); ++i) {
+        const TDupeListEntry& e = result.Entries[static_cast<std::size_t>(i)];
+        const TReportPath source = locations.Of(e.Source.FileName);
+        const TReportPath dest = locations.Of(e.Dest.FileName);
+        const std::string checkSum = CheckSumText(e.CheckSum);
+        const std::string message = "Lines " + std::to_string(e.Source.FirstLine) + "-"
+            + std::to_string(e.Source.LastLine) + " are duplicated at lines " + std::to_string(e.Dest.FirstLine) + "-"
+            + std::to_string(e.Dest.LastLine) + " of [" + MessageText(dest.Path) + "](1).";
+        out << (i ? ",\n" : "\n") << "      {\"ruleId\": \"" << RuleId << "\", \"ruleIndex\": 0, \"level\": \"warning\",\n"
+            << "       \"message\": {\"text\": " << JsonString(message) << "},\n"
+            << "       \"locations\": [{\"physicalLocation\": " << PhysicalLocation(source, e.Source) << "}],\n"
+            << "       \"relatedLocations\": [{\"id\": 1, \"physicalLocation\": " << PhysicalLocation(dest, e.Dest)
+            << ", \"message\": {\"text\": \"other copy\"}}],\n"
+            << "       \"partialFingerprints\": {\"twinwatchBlock/v1\": \""
+            << fingerprints.Next(e.CheckSum, source.Path, dest.Path) << "\"},\n"
+            << "       \"properties\": {\"checksum\": \"" << checkSum << "\", \"length\": "
+            << BlockLength(e.Source) << "}}";
+    }
+    out << (Count(result) ? "\n    ]\n" : "]\n") << "  }]\n}\n";
+}
+
+} // namespace tw::reports
