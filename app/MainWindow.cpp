@@ -7,6 +7,7 @@
 #include "app/OptionsDialog.h"
 #include "app/PathBox.h"
 #include "app/PathCombo.h"
+#include "app/SearchThread.h"
 #include "settings/SettingsFile.h"
 #include "app/StatusLabel.h"
 #include "app/SourceOptions.h"
@@ -21,6 +22,7 @@
 #include "views/export/ExportGrid.h"
 
 #include "engine/TextFile.h"
+#include "reports/Renderer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +51,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
+#include <sstream>
 
 namespace {
 
@@ -55,10 +60,7 @@ constexpr int DesignWidth = 650;
 constexpr int DesignHeight = 531;
 constexpr int DesignMemoHeight = 204;
 constexpr int BarHeight = 33;
-constexpr qint64 MessageIntervalMs = 25;
-
-// Ends a run whose window was closed while it went on.
-struct TRunCancelled {};
+constexpr qint64 RepaintIntervalMs = 25;
 
 std::string ToEngineText(const QString& text)
 {
@@ -107,7 +109,20 @@ void TfrmAnalyse::BuildControls()
     btnStart_->setDefault(true);
     // Not the button's own shortcut: a caption set later would replace it by its mnemonic.
     auto* startKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    connect(startKey, &QShortcut::activated, btnStart_, &QPushButton::click);
+    // F5 and Return start a search; only the button (and Esc) cancels one, so that a key
+    // pressed twice, or delivered twice, never ends the search it began.
+    const auto startOnly = [this] {
+        if (!running_)
+            btnStart_->click();
+    };
+    connect(startKey, &QShortcut::activated, this, startOnly);
+    // Esc cancels a running search, as the button does then; it is off otherwise.
+    cancelKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelKey_->setEnabled(false);
+    connect(cancelKey_, &QShortcut::activated, this, &TfrmAnalyse::CancelSearch);
+    searchThread_ = new TSearchThread(this);
+    connect(searchThread_, &TSearchThread::Progress, this, &TfrmAnalyse::SearchProgress);
+    connect(searchThread_, &TSearchThread::Finished, this, &TfrmAnalyse::OnSearchFinished);
     chkRecurse_ = new QCheckBox(pnlTop_);
     chkRecurse_->setObjectName(QStringLiteral("chkRecurse"));
     chkFileList_ = new QCheckBox(pnlTop_);
@@ -147,7 +162,7 @@ void TfrmAnalyse::BuildControls()
     setAcceptDrops(true);
     pathEdit->setAcceptDrops(false);
     // Start is the default button, and a plain window has no dialog to press it on Return.
-    connect(pathEdit, &QLineEdit::returnPressed, btnStart_, &QPushButton::click);
+    connect(pathEdit, &QLineEdit::returnPressed, this, startOnly);
     pathEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pathEdit, &QWidget::customContextMenuRequested, this, [this, pathEdit](const QPoint& pos) {
         std::unique_ptr<QMenu> menu(pathEdit->createStandardContextMenu());
@@ -208,6 +223,7 @@ void TfrmAnalyse::BuildControls()
                 RunGuarded([&] { ShowComparison(source, dest, sourceFirst, destFirst, sourceLast, destLast); });
             });
     connect(cgDupe_, &TResultGrid::ExportRequested, this, [this] { RunGuarded([this] { meExportnachExcelClick(); }); });
+    connect(cgDupe_, &TResultGrid::SaveReportRequested, this, [this] { RunGuarded([this] { SaveReportCommand(); }); });
     connect(cgDupe_, &TResultGrid::OpenInEditorRequested, this, &TfrmAnalyse::EditorRequested);
     connect(cgDupe_, &TResultGrid::FiltersCleared, this, [this](const QStringList& captions) {
         ShowStatus(SubstituteArgs(SSpaltenfilterAufgehoben(), {captions.join(QStringLiteral(", "))}));
@@ -218,7 +234,7 @@ void TfrmAnalyse::RetranslateUi()
 {
     setWindowTitle(FormTexts::frmAnalyse());
     lblPfad_->setText(FormTexts::lblPfad());
-    btnStart_->setText(FormTexts::btnStart());
+    btnStart_->setText(running_ ? FormTexts::btnStartCancel() : FormTexts::btnStart());
     chkRecurse_->setText(FormTexts::chkRecurse());
     chkFileList_->setText(FormTexts::chkFileList());
     meOptions_->setText(FormTexts::meOptions());
@@ -322,19 +338,6 @@ void TfrmAnalyse::SaveSettings()
     ::SaveSettings(settings_);
 }
 
-bool TfrmAnalyse::MessagesDue() const
-{
-    return !sinceMessages_.isValid() || sinceMessages_.elapsed() >= MessageIntervalMs;
-}
-
-void TfrmAnalyse::ProcessMessages()
-{
-    QCoreApplication::processEvents();
-    sinceMessages_.start();
-    if (closed_ && running_)
-        throw TRunCancelled{};
-}
-
 void TfrmAnalyse::ShowStatus(const QString& text, bool repaintNow)
 {
     lblDuration_->setText(text);
@@ -353,111 +356,187 @@ void TfrmAnalyse::RunGuarded(const std::function<void()>& action)
 {
     try {
         action();
-    } catch (const TRunCancelled&) {
-        // The window was closed during the run; nothing is left to show.
     } catch (const std::exception& error) {
         ShowErrorMessage(this, error);
     }
 }
 
+tw::TSearchOptions TfrmAnalyse::SearchOptions() const
+{
+    tw::TSearchOptions options;
+    const QString selected = cxEdtPath_->SelectedPath();
+    options.Path = ToEngineText(selected.isEmpty() ? cxEdtPath_->Text() : selected);
+    options.StartLine = ToEngineText(settings_.StartLine);
+    options.MinLines = settings_.MinLines;
+    options.Indexed = settings_.Indexed;
+    options.Recurse = chkRecurse_->isChecked();
+    options.UseFileList = chkFileList_->isChecked();
+    ApplySourceOptions(settings_, options);
+    return options;
+}
+
 void TfrmAnalyse::btnStartClick()
 {
-    if (running_)
+    if (running_) {
+        CancelSearch();
         return;
+    }
+    tw::TSearchOptions options = SearchOptions();
+    runSelected_ = cxEdtPath_->SelectedPath();
+    runRecurse_ = options.Recurse;
+    runFileList_ = options.UseFileList;
     running_ = true;
-    btnStart_->setEnabled(false);
+    btnStart_->setText(FormTexts::btnStartCancel());
+    cancelKey_->setEnabled(true);
     pnlMemo_->ClearPreview();
     lblDuration_->clear();
-    struct EndOfRun {
-        TfrmAnalyse& window;
-        ~EndOfRun()
-        {
-            window.running_ = false;
-            window.btnStart_->setEnabled(true);
-        }
-    } endOfRun{*this};
-    ProcessMessages();
-
-    tw::TDupeList list;
-    const QString selected = cxEdtPath_->SelectedPath();
-    list.Path = ToEngineText(selected.isEmpty() ? cxEdtPath_->Text() : selected);
-    list.OnFileProgress = [this](tw::TDupeList* s, tw::TDupeProgressKind k, std::int32_t v) { DupeFileProgress(s, k, v); };
-    list.OnCompareProgress = [this](tw::TDupeList* s, tw::TDupeProgressKind k, std::int32_t v) {
-        DupeCompareProgress(s, k, v);
-    };
-    list.StartLine = ToEngineText(settings_.StartLine);
-    list.MinLines = settings_.MinLines;
-    list.Indexed = settings_.Indexed;
-    list.Recurse = chkRecurse_->isChecked();
-    list.UseFileList = chkFileList_->isChecked();
-    ApplySourceOptions(settings_, list);
-
     ShowStatus(SSucheDateien(), true);
-    bool found = false;
-    try {
-        found = list.Execute();
-    } catch (const tw::TFileError&) {
-        // The label follows the files only now and then: it names the one that failed.
-        lblDuration_->setText(SLese() + FromEngineText(list.CurrentFile()));
-        throw;
-    }
-    if (!found) {
+    searchThread_->Start(std::move(options));
+}
+
+void TfrmAnalyse::CancelSearch()
+{
+    if (running_)
+        searchThread_->Stop();
+}
+
+void TfrmAnalyse::OnSearchFinished()
+{
+    const std::shared_ptr<tw::TSearchResult> result = searchThread_->TakeResult();
+    running_ = false;
+    cancelKey_->setEnabled(false);
+    btnStart_->setText(FormTexts::btnStart());
+    ClearProgress();
+    // A window closed during the search shows nothing more.
+    if (!closed_ && result)
+        RunGuarded([&] { ShowSearchResult(result); });
+    emit SearchFinished();
+}
+
+void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& result)
+{
+    switch (result->Outcome) {
+    case tw::TSearchResult::TOutcome::Stopped:
+        ShowStatus(SSucheAbgebrochen());
+        return;
+    case tw::TSearchResult::TOutcome::NoFiles:
+        lblDuration_->clear();
         MessageBoxes().Warning(this, SKeineDateienGefund());
         return;
+    case tw::TSearchResult::TOutcome::Failed: {
+        const tw::TSearchMessage error = result->Error.value_or(tw::TSearchMessage{});
+        QString text;
+        switch (error.Code) {
+        case tw::TSearchMessageCode::CannotReadFile:
+            // The label names the file that failed.
+            lblDuration_->setText(SLese() + FromEngineText(error.File));
+            text = SubstituteArgs(SDateiNichtLesbar(), {FromEngineText(error.File)}) + QLatin1Char('\n')
+                + QString::fromLocal8Bit(error.Text);
+            break;
+        case tw::TSearchMessageCode::OutOfMemory: text = SZuWenigSpeicher(); break;
+        default: text = QString::fromLocal8Bit(error.Text); break;
+        }
+        MessageBoxes().Error(this, FormTexts::frmAnalyse(), text);
+        return;
     }
-    if (list.Count() == 0) {
+    case tw::TSearchResult::TOutcome::Done: break;
+    }
+
+    const int count = static_cast<int>(result->Entries.size());
+    if (count == 0) {
+        lblDuration_->clear();
         MessageBoxes().Warning(this, SKeineDuplikateGefund());
     } else {
         ShowStatus(SVisualisiere(), true);
-        pbProgress_->setRange(0, std::max(1, list.Count() - 1));
-        progressStep_ = std::max(1, static_cast<int>(std::trunc((list.Count() - 1) / 75.0)));
+        pbProgress_->setRange(0, std::max(1, count - 1));
+        const int step = std::max(1, count / 75);
         cgDupe_->ClearGrid();
-        cgDupe_->FillGrid(list, [this](int row) {
-            if (row % progressStep_ == 1 && MessagesDue()) {
+        // The rows are added on this thread in a moment; the bar follows without the
+        // window handling other events in between.
+        sinceRepaint_.start();
+        cgDupe_->FillGrid(*result, [this, step](int row) {
+            if (row % step == 1 && sinceRepaint_.elapsed() >= RepaintIntervalMs) {
                 pbProgress_->setValue(row);
                 pbProgress_->repaint();
-                ProcessMessages();
+                sinceRepaint_.start();
             }
         });
-        DupeFileProgress(nullptr, tw::TDupeProgressKind::dpDone, 0);
+        lastResult_ = result;
     }
-    settings_.Path = selected;
-    if (!selected.isEmpty()) {
-        settings_.History = AddToHistory(settings_.History, selected);
+    settings_.Path = runSelected_;
+    if (!runSelected_.isEmpty()) {
+        settings_.History = AddToHistory(settings_.History, runSelected_);
         cxEdtPath_->SetHistory(settings_.History);
     }
-    settings_.Recurse = chkRecurse_->isChecked();
-    settings_.UseFileList = chkFileList_->isChecked();
+    settings_.Recurse = runRecurse_;
+    settings_.UseFileList = runFileList_;
     SaveSettings();
     ClearProgress();
-    ShowStatus(FormatSummary(QLocale(), list.LinesRead(), list.FilesRead(), list.Count(), list.ElapsedMs(),
-                             list.LinesCompared()));
-    ProcessMessages();
+    const tw::TSearchCounters& counters = result->Counters;
+    ShowStatus(FormatSummary(QLocale(), counters.LinesRead, counters.FilesRead, count, counters.ElapsedMs,
+                             counters.LinesCompared));
+    ShowWarnings(result->Warnings);
 }
 
-void TfrmAnalyse::DupeFileProgress(tw::TDupeList* sender, tw::TDupeProgressKind kind, int value)
+void TfrmAnalyse::ShowWarnings(const std::vector<tw::TSearchMessage>& warnings)
 {
-    switch (kind) {
-    case tw::TDupeProgressKind::dpStart:
-        lblDuration_->clear();
-        pbProgress_->setValue(0);
-        pbProgress_->setMaximum(value);
+    QStringList lines;
+    for (const tw::TSearchMessage& warning : warnings) {
+        switch (warning.Code) {
+        case tw::TSearchMessageCode::ListLineNamesNothing:
+            lines.append(SubstituteArgs(SDateilisteZeileNennt(), {QString::number(warning.Line),
+                                                                  FromEngineText(warning.File),
+                                                                  FromEngineText(warning.Name)}));
+            break;
+        case tw::TSearchMessageCode::MarkerNeverMatches:
+            lines.append(SubstituteArgs(SStartmarkePasstNie(), {FromEngineText(warning.Name)}));
+            break;
+        default: lines.append(QString::fromLocal8Bit(warning.Text)); break;
+        }
+    }
+    if (!lines.isEmpty())
+        MessageBoxes().Warning(this, lines.join(QLatin1Char('\n')));
+}
+
+void TfrmAnalyse::SearchProgress(int phase, int kind, qint64 value, const QByteArray& file)
+{
+    const auto step = static_cast<tw::TDupeProgressKind>(kind);
+    const int shown = static_cast<int>(std::min<qint64>(value, std::numeric_limits<int>::max()));
+    switch (static_cast<tw::TSearchPhase>(phase)) {
+    case tw::TSearchPhase::Reading:
+        if (step == tw::TDupeProgressKind::dpStart) {
+            lblDuration_->clear();
+            pbProgress_->setRange(0, std::max(1, shown));
+            pbProgress_->setValue(0);
+        } else if (step == tw::TDupeProgressKind::dpStep) {
+            pbProgress_->setValue(shown);
+            lblDuration_->setText(SLese() + QFile::decodeName(file));
+        } else {
+            ClearProgress();
+            lblDuration_->clear();
+        }
         break;
-    case tw::TDupeProgressKind::dpStep:
-        // Repainting for every one of thousands of small files would cost more than reading
-        // them; the bar, the label and the window follow a few dozen times a second instead.
-        if (!MessagesDue())
-            return;
-        pbProgress_->setValue(value);
-        if (sender)
-            lblDuration_->setText(SLese() + FromEngineText(sender->CurrentFile()));
+    case tw::TSearchPhase::Comparing:
+        if (step == tw::TDupeProgressKind::dpStart) {
+            compareStart_ = QDateTime::currentDateTime();
+            lblDuration_->clear();
+            pbProgress_->setRange(0, std::max(1, shown));
+            pbProgress_->setValue(0);
+        } else if (step == tw::TDupeProgressKind::dpStep) {
+            pbProgress_->setValue(shown);
+            const qint64 left =
+                RemainingTimeMs(shown, pbProgress_->maximum(), compareStart_.msecsTo(QDateTime::currentDateTime()));
+            lblDuration_->setText(SubstituteArgs(SAnalysiereDuplikate(), {LongTimeText(QLocale(), left)}));
+        } else {
+            ClearProgress();
+            lblDuration_->clear();
+        }
         break;
-    case tw::TDupeProgressKind::dpDone:
-        ClearProgress();
-        lblDuration_->clear();
+    case tw::TSearchPhase::Grouping:
+        if (step == tw::TDupeProgressKind::dpStart)
+            ShowStatus(SVisualisiere());
         break;
     }
-    ProcessMessages();
 }
 
 qint64 TfrmAnalyse::RemainingTimeMs(int index, int max, qint64 elapsedMs)
@@ -465,34 +544,6 @@ qint64 TfrmAnalyse::RemainingTimeMs(int index, int max, qint64 elapsedMs)
     if (index == 0)
         return 0;
     return static_cast<qint64>(static_cast<double>(elapsedMs) / index * max - static_cast<double>(elapsedMs));
-}
-
-void TfrmAnalyse::DupeCompareProgress(tw::TDupeList*, tw::TDupeProgressKind kind, int value)
-{
-    switch (kind) {
-    case tw::TDupeProgressKind::dpStart:
-        compareStart_ = QDateTime::currentDateTime();
-        progressStep_ = std::max(1, static_cast<int>(std::trunc(value / 75.0)));
-        lblDuration_->clear();
-        pbProgress_->setValue(0);
-        pbProgress_->setMaximum(value);
-        ProcessMessages();
-        break;
-    case tw::TDupeProgressKind::dpStep:
-        if (value % progressStep_ == 1 && MessagesDue()) {
-            pbProgress_->setValue(value);
-            const qint64 left =
-                RemainingTimeMs(value, pbProgress_->maximum(), compareStart_.msecsTo(QDateTime::currentDateTime()));
-            lblDuration_->setText(SubstituteArgs(SAnalysiereDuplikate(), {LongTimeText(QLocale(), left)}));
-            ProcessMessages();
-        }
-        break;
-    case tw::TDupeProgressKind::dpDone:
-        ClearProgress();
-        lblDuration_->clear();
-        ProcessMessages();
-        break;
-    }
 }
 
 void TfrmAnalyse::ShowPreview(const QByteArray& fileName, int firstLine, int lastLine)
@@ -512,6 +563,57 @@ void TfrmAnalyse::ShowComparison(const QByteArray& source, const QByteArray& des
 void TfrmAnalyse::meExportnachExcelClick()
 {
     ExportGrid(this, cgDupe_->ActiveView(), QString::fromLatin1(FixedTexts::ExportDefaultName));
+}
+
+void TfrmAnalyse::SaveReportCommand()
+{
+    if (!lastResult_)
+        return;
+    struct TFilter {
+        const char* text;
+        tw::reports::TReportFormat format;
+        const char* suffix;
+    };
+    static constexpr TFilter Filters[] = {
+        {"JSON (*.json)", tw::reports::TReportFormat::Json, "json"},
+        {"SARIF (*.sarif)", tw::reports::TReportFormat::Sarif, "sarif"},
+        {"CSV (*.csv)", tw::reports::TReportFormat::Csv, "csv"},
+        {"Text (*.txt)", tw::reports::TReportFormat::Text, "txt"},
+        {"Code Climate (*.json)", tw::reports::TReportFormat::CodeClimate, "json"},
+        {"PMD CPD (*.xml)", tw::reports::TReportFormat::Cpd, "xml"},
+        {"Excel (*.xls)", tw::reports::TReportFormat::Xls, "xls"},
+    };
+    QStringList names;
+    for (const TFilter& filter : Filters)
+        names.append(QString::fromLatin1(filter.text));
+    QString chosenFilter = names.first();
+    QString fileName = QFileDialog::getSaveFileName(this, FormTexts::meSaveReport().remove(QStringLiteral("...")),
+                                                    QStringLiteral("twinwatch.json"), names.join(QStringLiteral(";;")),
+                                                    &chosenFilter);
+    if (fileName.isEmpty())
+        return;
+    const qsizetype chosen = std::max<qsizetype>(0, names.indexOf(chosenFilter));
+    std::optional<tw::reports::TReportFormat> format;
+    // The type list decides, unless the name's ending names another format; a name
+    // without an ending gets the type's.
+    const std::optional<tw::reports::TReportFormat> byName = tw::reports::ReportFormatOfFileName(ToEngineText(fileName));
+    if (!byName || *byName == tw::reports::TReportFormat::Json)
+        format = Filters[chosen].format;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QLatin1Char('.') + QLatin1String(Filters[chosen].suffix);
+    SaveReport(fileName, format);
+}
+
+void TfrmAnalyse::SaveReport(const QString& fileName, std::optional<tw::reports::TReportFormat> format)
+{
+    if (!lastResult_)
+        return;
+    const std::string name = ToEngineText(fileName);
+    const tw::reports::TReportFormat chosen =
+        format.value_or(tw::reports::ReportFormatOfFileName(name).value_or(tw::reports::TReportFormat::Json));
+    std::ostringstream unused;
+    tw::reports::WriteReport(chosen, *lastResult_, name, unused);
+    ShowStatus(SubstituteArgs(SBerichtGespeichert(), {fileName}));
 }
 
 void TfrmAnalyse::FontCommand()
@@ -579,9 +681,14 @@ void TfrmAnalyse::dropEvent(QDropEvent* event)
 
 void TfrmAnalyse::closeEvent(QCloseEvent* event)
 {
-    // Written once, also when a run is still going on; the run then ends at its next step.
+    // Written once, also when a search is still going on; the search is stopped, which
+    // takes a fraction of a second, and its end shows nothing.
     if (!closed_) {
         closed_ = true;
+        if (running_) {
+            searchThread_->Stop();
+            searchThread_->Wait();
+        }
         RunGuarded([this] { FormCloseQuery(); });
     }
     event->accept();

@@ -5,11 +5,16 @@
 #include "settings/LayoutClass.h"
 #include "app/Settings.h"
 
-#include "engine/Dupelist.h"
+#include "engine/Search.h"
+#include "reports/ReportFormat.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -18,10 +23,12 @@ class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QSplitter;
 class QToolButton;
 class TPathBox;
 class TResultGrid;
+class TSearchThread;
 class TSourcePreview;
 class TStatusLabel;
 
@@ -32,8 +39,11 @@ public:
     explicit TfrmAnalyse(const QStringList& arguments, QWidget* parent = nullptr);
     ~TfrmAnalyse() override;
 
-    // One complete run of the search over the path in the path box.
+    // Starts a search over the path in the path box on the search thread; while one
+    // runs, cancels it (the button then reads "Abbrechen"). SearchFinished follows.
     void btnStartClick();
+    // Asks a running search to stop; the grid keeps the results it had.
+    void CancelSearch();
     // Reads lines FirstLine..LastLine of a file (named by its bytes) into the preview pane.
     void ShowPreview(const QByteArray& fileName, int firstLine, int lastLine);
     // Opens the comparison window of one pair (files named by their bytes).
@@ -41,20 +51,27 @@ public:
                         int sourceLast, int destLast);
     // Exports the active result view to an .xls file chosen by the user.
     void meExportnachExcelClick();
+    // "Bericht speichern...": asks for a file and writes every pair of the last search.
+    void SaveReportCommand();
+    // Writes every pair of the last search, in search order, to FileName in Format (by
+    // the file's ending when none is given). Throws what the report writer throws.
+    void SaveReport(const QString& fileName, std::optional<tw::reports::TReportFormat> format = std::nullopt);
     // Opens the font dialog and applies the chosen font to the window.
     void FontCommand();
     // Opens a file at a line in the editor of the settings file.
     void OpenInEditorCommand(const QByteArray& fileName, int line);
 
-    void DupeFileProgress(tw::TDupeList* sender, tw::TDupeProgressKind kind, int value);
-    void DupeCompareProgress(tw::TDupeList* sender, tw::TDupeProgressKind kind, int value);
+    // Progress of the search thread: phase and kind as tw::TSearchPhase and
+    // tw::TDupeProgressKind.
+    void SearchProgress(int phase, int kind, qint64 value, const QByteArray& file);
     // Time the remaining Max - Index items take at the average rate since Start.
     static qint64 RemainingTimeMs(int index, int max, qint64 elapsedMs);
 
     TLayout& Layout() { return layout_; }
     const TSettings& Settings() const { return settings_; }
-    int ProgressStep() const { return progressStep_; }
     bool Running() const { return running_; }
+    // The last search that found pairs, as the grid shows it; null before one.
+    const tw::TSearchResult* LastResult() const { return lastResult_.get(); }
 
     TPathBox* PathBox() const { return cxEdtPath_; }
     QPushButton* StartButton() const { return btnStart_; }
@@ -76,6 +93,10 @@ public:
     // The file or folder a drag carries: its first URL, when that is a local path that exists.
     static QString DroppedPath(const QMimeData* data);
 
+signals:
+    // A search has ended and its result is shown (or its error, or its cancellation).
+    void SearchFinished();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -93,24 +114,34 @@ private:
     void SaveSettings();
     void ShowStatus(const QString& text, bool repaintNow = false);
     void ClearProgress();
-    // Whether the window has gone long enough without handling its events.
-    bool MessagesDue() const;
-    void ProcessMessages();
+    // The options of a search as the controls and the settings give them. Throws
+    // std::invalid_argument for an extension list the search cannot use.
+    tw::TSearchOptions SearchOptions() const;
+    void OnSearchFinished();
+    void ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& result);
+    // The warnings of a search in one message box, in the window's language.
+    void ShowWarnings(const std::vector<tw::TSearchMessage>& warnings);
     void RunGuarded(const std::function<void()>& action);
     void EditorRequested(const QByteArray& fileName, int line);
 
     TLayout layout_;
     TSettings settings_;
     QDateTime compareStart_;
-    QElapsedTimer sinceMessages_;
-    int progressStep_ = 1;
+    QElapsedTimer sinceRepaint_;
     bool running_ = false;
+    TSearchThread* searchThread_ = nullptr;
+    // What the running search was started with, for the settings when it has ended.
+    QString runSelected_;
+    bool runRecurse_ = false;
+    bool runFileList_ = false;
+    std::shared_ptr<const tw::TSearchResult> lastResult_;
     bool closed_ = false;
 
     QWidget* pnlTop_ = nullptr;
     QLabel* lblPfad_ = nullptr;
     TPathBox* cxEdtPath_ = nullptr;
     QPushButton* btnStart_ = nullptr;
+    QShortcut* cancelKey_ = nullptr;
     QCheckBox* chkRecurse_ = nullptr;
     QCheckBox* chkFileList_ = nullptr;
     QToolButton* btnMenu_ = nullptr;

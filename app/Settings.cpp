@@ -1,7 +1,10 @@
 #include "app/Settings.h"
 
+#include "engine/Search.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -26,8 +29,11 @@ void LoadSettings(TSettings& settings, const QString& defaultPath, const QString
     const TSettings defaults;
     const TIniFile ini(SettingsFileName());
     settings.Path = ini.ReadString(Config, QStringLiteral("Path"), defaultPath);
-    settings.StartLine = ini.ReadString(Config, QStringLiteral("StartLine"), defaults.StartLine).toUpper();
-    settings.MinLines = std::max(ini.ReadInteger(Config, QStringLiteral("MinLines"), defaults.MinLines), 4) - 1;
+    // Upper-cased as the search compares lines (by the engine's byte table), so that the
+    // file shows the marker as it is used.
+    settings.StartLine = QFile::decodeName(QByteArray::fromStdString(tw::SearchMarker(
+        QFile::encodeName(ini.ReadString(Config, QStringLiteral("StartLine"), defaults.StartLine)).toStdString())));
+    settings.MinLines = std::max(ini.ReadInteger(Config, QStringLiteral("MinLines"), defaults.MinLines), 4);
     settings.Indexed = ini.ReadBool(Config, QStringLiteral("Indexed"), defaults.Indexed);
     settings.Recurse = ini.ReadBool(Config, QStringLiteral("Recurse"), defaults.Recurse);
     settings.UiStyle = ini.ReadInteger(Config, QStringLiteral("UiStyle"), defaults.UiStyle);
@@ -61,7 +67,7 @@ void SaveSettings(const TSettings& settings)
     TIniFile ini(SettingsFileName());
     ini.WriteString(Config, QStringLiteral("Path"), settings.Path);
     ini.WriteString(Config, QStringLiteral("StartLine"), settings.StartLine);
-    ini.WriteInteger(Config, QStringLiteral("MinLines"), settings.MinLines + 1);
+    ini.WriteInteger(Config, QStringLiteral("MinLines"), settings.MinLines);
     ini.WriteBool(Config, QStringLiteral("Indexed"), settings.Indexed);
     ini.WriteBool(Config, QStringLiteral("Recurse"), settings.Recurse);
     ini.WriteBool(Config, QStringLiteral("UseFileList"), settings.UseFileList);

@@ -25,7 +25,7 @@
 struct TSettings {
     QString Path;                                        // path box value
     QString StartLine = QStringLiteral("IMPLEMENTATION"); // start marker, upper case
-    int MinLines = 3;          // handed to the search: blocks longer than this are reported
+    int MinLines = 4;          // the shortest block reported, in lines (at least 4)
     bool Indexed = true;
     bool Recurse = false;      // "Unterverzeichnisse"
     int UiStyle = 2;           // look and feel: 0 flat, 1 Office 11, 2 standard, 3 ultra-flat
@@ -48,12 +48,12 @@ QStringList AddToHistory(const QStringList& history, const QString& path);
 // Reads all settings from the settings file in one opening. The defaults of
 // the path and the font are the caller's (the executable's folder with a
 // trailing separator, see ExecutableFolder(), and the window's current font);
-// the others are those of a default TSettings. StartLine is upper-cased;
-// MinLines = max(value in the file, 4) - 1.
+// the others are those of a default TSettings. StartLine is upper-cased as the
+// search does it (tw::SearchMarker); MinLines = max(value in the file, 4).
 void LoadSettings(TSettings& settings, const QString& defaultPath, const QString& defaultFontName,
                   int defaultFontSize);
 
-// Writes Path, StartLine, MinLines + 1, Indexed, Recurse, UseFileList,
+// Writes Path, StartLine, MinLines, Indexed, Recurse, UseFileList,
 // Extensions, WholeFile, Exclude, the font name and size and the history in
 // one opening of the settings file (never UiStyle, NativeStyle or Editor).
 // Throws TIniError when the file cannot be written.

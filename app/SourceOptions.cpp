@@ -30,11 +30,11 @@ QStringList ExcludePatterns(const QString& exclude)
     return patterns;
 }
 
-void ApplySourceOptions(const TSettings& settings, tw::TDupeList& list)
+void ApplySourceOptions(const TSettings& settings, tw::TSearchOptions& options)
 {
-    list.Extensions = ExtensionList(settings.Extensions);
-    list.WholeFile = settings.WholeFile;
-    list.Exclude.clear();
+    options.Extensions = ExtensionList(settings.Extensions);
+    options.WholeFile = settings.WholeFile;
+    options.Exclude.clear();
     for (const QString& pattern : ExcludePatterns(settings.Exclude))
-        list.Exclude.emplace_back(FileSystemText(pattern));
+        options.Exclude.push_back(FileSystemText(pattern));
 }

@@ -3,7 +3,7 @@
 
 #include "app/Settings.h"
 
-#include "engine/Dupelist.h"
+#include "engine/Search.h"
 
 #include <QStringList>
 
@@ -18,6 +18,6 @@ std::vector<std::string> ExtensionList(const QString& extensions);
 // ones left out.
 QStringList ExcludePatterns(const QString& exclude);
 
-// Sets the file extensions, whole-file reading and exclude patterns of List. Throws
+// Sets the file extensions, whole-file reading and exclude patterns of a search. Throws
 // std::invalid_argument naming the fault when Settings.Extensions names no valid ending.
-void ApplySourceOptions(const TSettings& settings, tw::TDupeList& list);
+void ApplySourceOptions(const TSettings& settings, tw::TSearchOptions& options);

@@ -1,8 +1,8 @@
-// Measures filling the result grid from a real search: block checksums and groups
-// included, then expanding every group. Runs on the offscreen platform.
+// Measures filling the result grid from a finished search (its block checksums and
+// groups are the search's), then expanding every group. Runs on the offscreen platform.
 #include "views/ResultGrid.h"
 
-#include "engine/Dupelist.h"
+#include "engine/Search.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,12 +30,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: twinwatch-fill-bench LISTFILE\n");
         return 2;
     }
-    tw::TDupeList list;
-    list.Path = argv[1];
-    list.UseFileList = true;
-    list.StartLine = "IMPLEMENTATION";
-    list.Indexed = true;
-    list.Execute();
+    tw::TSearchOptions options;
+    options.Path = argv[1];
+    options.UseFileList = true;
+    tw::TSearchObserver quiet;
+    const tw::TSearchResult result = tw::RunSearch(options, quiet);
     const double afterSearch = PeakMegabytes();
 
     TResultGrid grid;
@@ -43,7 +42,7 @@ int main(int argc, char** argv)
     grid.show();
     QElapsedTimer timer;
     timer.start();
-    grid.FillGrid(list, [](int) {});
+    grid.FillGrid(result, [](int) {});
     QCoreApplication::processEvents();
     const qint64 fillMs = timer.elapsed();
     timer.restart();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTreeView>
 
 #include <cstdio>
@@ -30,7 +31,10 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
+    QEventLoop loop;
+    QObject::connect(&window, &TfrmAnalyse::SearchFinished, &loop, &QEventLoop::quit);
     window.btnStartClick();
+    loop.exec();
     QCoreApplication::processEvents();
     const qint64 startToGrid = timer.elapsed();
 

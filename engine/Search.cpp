@@ -64,6 +64,12 @@ public:
     {
     }
     const std::atomic<bool>* Flag() const { return &stop_; }
+    // Asks at once, where the search passes a point it can afford a call at.
+    void Poll(const TSearchObserver& observer)
+    {
+        if (observer.StopRequested())
+            stop_.store(true, std::memory_order_relaxed);
+    }
 
 private:
     std::atomic<bool> stop_{false};
@@ -116,8 +122,16 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
         warning.Name = miss.Name;
         result.Warnings.push_back(std::move(warning));
     };
+    // Each start and end of a phase asks whether to stop; between them the watcher does.
+    const auto edge = [&](TSearchPhase phase, TDupeProgressKind kind, std::int64_t value, const std::string& file) {
+        observer.Progress(phase, kind, value, file);
+        stop.Poll(observer);
+        list.CheckStop();
+    };
     list.OnFileProgress = [&](TDupeList* sender, TDupeProgressKind kind, std::int32_t value) {
-        if (kind != TDupeProgressKind::dpStep || observer.WantsSteps())
+        if (kind != TDupeProgressKind::dpStep)
+            edge(TSearchPhase::Reading, kind, value, sender->CurrentFile());
+        else if (observer.WantsSteps())
             observer.Progress(TSearchPhase::Reading, kind, value, sender->CurrentFile());
     };
     // The comparison tells every record it walks: millions of calls not worth making for
@@ -125,12 +139,15 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
     static const std::string noFile;
     if (observer.WantsSteps())
         list.OnCompareProgress = [&](TDupeList*, TDupeProgressKind kind, std::int32_t value) {
-            observer.Progress(TSearchPhase::Comparing, kind, value, noFile);
+            if (kind != TDupeProgressKind::dpStep)
+                edge(TSearchPhase::Comparing, kind, value, noFile);
+            else
+                observer.Progress(TSearchPhase::Comparing, kind, value, noFile);
         };
     else
         list.OnCompareProgress = [&](TDupeList*, TDupeProgressKind kind, std::int32_t value) {
             if (kind != TDupeProgressKind::dpStep)
-                observer.Progress(TSearchPhase::Comparing, kind, value, noFile);
+                edge(TSearchPhase::Comparing, kind, value, noFile);
         };
 
     try {
@@ -140,7 +157,7 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
         }
         result.Counters = TSearchCounters{list.LinesRead(), list.LinesStored(), list.LinesCompared(),
                                           list.FilesRead(), list.ElapsedMs()};
-        observer.Progress(TSearchPhase::Grouping, TDupeProgressKind::dpStart, list.Count(), noFile);
+        edge(TSearchPhase::Grouping, TDupeProgressKind::dpStart, list.Count(), noFile);
         ComputeBlockGroups(list, result.Groups, list.ReaderThreads);
         result.Entries = list.TakeEntries();
         if (options.Baseline)

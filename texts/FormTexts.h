@@ -35,6 +35,8 @@ inline QString Options(const char* german, const char* control)
 inline QString frmAnalyse() { return detail::Analyse("Sourcecode Vuvizavever", "frmAnalyse"); }
 inline QString lblPfad() { return detail::Analyse("Pfad:", "lblPfad"); }
 inline QString btnStart() { return detail::Analyse("Start", "btnStart"); }
+// btnStart while a search runs: pressing it cancels the search.
+inline QString btnStartCancel() { return detail::Analyse("Abbrechen", "btnStartCancel"); }
 inline QString chkRecurse() { return detail::Analyse("Unterverzeichnisse", "chkRecurse"); }
 inline QString chkFileList() { return detail::Analyse("Dateiliste", "chkFileList"); }
 
@@ -66,6 +68,8 @@ inline QString cgDupeTvDupeLaenge() { return detail::Analyse("Länge", "cgDupeTv
 inline QString meShowDupes() { return detail::Analyse("Duplikate anzeigen", "meShowDupes"); }
 inline QString meSynch() { return detail::Analyse("Hierarchie anzeigen", "meSynch"); }
 inline QString meExportnachExcel() { return detail::Analyse("Export nach Excel", "meExportnachExcel"); }
+// Writes every pair of the last search as a report in a format chosen by the user.
+inline QString meSaveReport() { return detail::Analyse("Bericht speichern...", "meSaveReport"); }
 inline QString meOpenInEditor() { return detail::Analyse("Im Editor öffnen", "meOpenInEditor"); }
 inline QString meFilterColumn() { return detail::Analyse("Spalte filtern...", "meFilterColumn"); }
 inline QString meClearFilters() { return detail::Analyse("Alle Filter entfernen", "meClearFilters"); }

@@ -32,6 +32,12 @@ QString SDateiNichtGeoeffnet() { return Tr("Die Datei %s konnte nicht geöffnet 
 QString SEditorEinstellung() { return Tr("Der Editor wird im Abschnitt [Config], Schlüssel Editor, von %s eingestellt."); }
 QString SUngueltigeEndungen() { return Tr("Ungültige Dateiendungen \"%s\" (Beispiel: pas,pp,inc,lpr,dpr)"); }
 QString SZeileGekuerzt() { return Tr(" … [Zeile gekürzt: %d Zeichen]"); }
+QString SSucheAbgebrochen() { return Tr("Suche abgebrochen"); }
+QString SDateilisteZeileNennt() { return Tr("Zeile %d der Dateiliste %s nennt keine Datei und keinen Ordner: %s"); }
+QString SStartmarkePasstNie() { return Tr("Die Startmarke \"%s\" enthält Leerzeichen oder Steuerzeichen (oder beginnt mit //); keine Zeile kann ihr gleichen"); }
+QString SDateiNichtLesbar() { return Tr("Die Datei %s kann nicht gelesen werden."); }
+QString SZuWenigSpeicher() { return Tr("Nicht genug Speicher für die Suche."); }
+QString SBerichtGespeichert() { return Tr("Bericht gespeichert: %s"); }
 
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {

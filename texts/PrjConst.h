@@ -47,6 +47,19 @@ QString SDateiNichtGeoeffnet();
 // Second line of both: where the editor is set; %s = the settings file.
 QString SEditorEinstellung();
 
+// Status line after a search was cancelled; the grid keeps the results before it.
+QString SSucheAbgebrochen();
+// Warning after a search; %d = the line, %s = the list file, %s = what the line names.
+QString SDateilisteZeileNennt();
+// Warning when the start marker can never match a line; %s = the marker.
+QString SStartmarkePasstNie();
+// Error of a search; %s = the file. The system's own words follow on a line of their own.
+QString SDateiNichtLesbar();
+// Error of a search that ran out of memory.
+QString SZuWenigSpeicher();
+// Status line after "Bericht speichern..."; %s = the file written.
+QString SBerichtGespeichert();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

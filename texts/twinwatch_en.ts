@@ -61,6 +61,30 @@
         <source> … [Zeile gekürzt: %d Zeichen]</source>
         <translation> … [line cut: %d characters]</translation>
     </message>
+    <message>
+        <source>Suche abgebrochen</source>
+        <translation>Search cancelled</translation>
+    </message>
+    <message>
+        <source>Zeile %d der Dateiliste %s nennt keine Datei und keinen Ordner: %s</source>
+        <translation>Line %d of the file list %s names no file or folder: %s</translation>
+    </message>
+    <message>
+        <source>Die Startmarke &quot;%s&quot; enthält Leerzeichen oder Steuerzeichen (oder beginnt mit //); keine Zeile kann ihr gleichen</source>
+        <translation>The start marker &quot;%s&quot; holds blanks or control characters (or starts with //); no line can ever match it</translation>
+    </message>
+    <message>
+        <source>Die Datei %s kann nicht gelesen werden.</source>
+        <translation>The file %s cannot be read.</translation>
+    </message>
+    <message>
+        <source>Nicht genug Speicher für die Suche.</source>
+        <translation>Not enough memory for the search.</translation>
+    </message>
+    <message>
+        <source>Bericht gespeichert: %s</source>
+        <translation>Report saved: %s</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>
@@ -218,6 +242,16 @@
         <source>Im Editor öffnen</source>
         <comment>meOpenInEditorSub</comment>
         <translation>Open in Editor</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <comment>btnStartCancel</comment>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Bericht speichern...</source>
+        <comment>meSaveReport</comment>
+        <translation>Save Report...</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 
@@ -35,7 +36,10 @@ int main(int argc, char** argv)
         return 1;
     window.PathBox()->SetValue(args[1]);
     window.RecurseBox()->setChecked(true);
+    QSignalSpy finished(&window, &TfrmAnalyse::SearchFinished);
     window.btnStartClick();
+    if (!finished.wait(120000))
+        return 1;
 
     QTreeView* list = window.Grid()->ListView();
     list->setFocus();

@@ -1,8 +1,8 @@
 #include "views/ResultGrid.h"
 
 #include "engine/BlockGroups.h"
-#include "engine/Dupelist.h"
-#include "engine/Dupetree.h"
+#include "engine/Search.h"
+#include "reports/ListColumns.h"
 #include "settings/LayoutClass.h"
 #include "texts/FormTexts.h"
 #include "views/ColumnFilterPopup.h"
@@ -178,6 +178,9 @@ void TResultGrid::BuildMenus()
     m_meExportnachExcel = newAction(m_pmuList, m_listView, "meExportnachExcel", {QKeySequence(Qt::CTRL | Qt::Key_S)},
                                     nullptr);
     connect(m_meExportnachExcel, &QAction::triggered, this, &TResultGrid::ExportRequested);
+    m_meSaveReport = newAction(m_pmuList, m_listView, "meSaveReport", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                               nullptr);
+    connect(m_meSaveReport, &QAction::triggered, this, &TResultGrid::SaveReportRequested);
     m_pmuList->setDefaultAction(m_meShowDupes);
 
     m_pmuTreeMain = new QMenu(this);
@@ -208,6 +211,7 @@ void TResultGrid::Retranslate()
     m_meFilterColumn->setText(FormTexts::meFilterColumn());
     m_meClearFilters->setText(FormTexts::meClearFilters());
     m_meExportnachExcel->setText(FormTexts::meExportnachExcel());
+    m_meSaveReport->setText(FormTexts::meSaveReport());
     m_meTreeExpand->setText(FormTexts::meTreeExpand());
     m_meTreeCollapse->setText(FormTexts::meTreeCollapse());
     m_meShowDupeSub->setText(FormTexts::meShowDupeSub());
@@ -268,13 +272,9 @@ void TResultGrid::ClearGrid()
     m_masterView->sortByColumn(-1, Qt::AscendingOrder);
 }
 
-void TResultGrid::FillGrid(tw::TDupeList& list, const std::function<void(int row)>& progress)
+void TResultGrid::FillGrid(const tw::TSearchResult& result, const std::function<void(int row)>& progress)
 {
-    // Block checksums and groups first: a file that cannot be read ends
-    // the fill before any row changes.
-    tw::TDupeTree tree;
-    tw::ComputeBlockGroups(list, tree);
-
+    const tw::TDupeTree& tree = result.Groups;
     QList<TDupeRow> rows;
     QList<TDupeHierarchyModel::TGroup> groups;
     // One shared copy of the bytes and of the text per file name.
@@ -292,10 +292,10 @@ void TResultGrid::FillGrid(tw::TDupeList& list, const std::function<void(int row
         return found->second;
     };
     try {
-        const int count = list.Count();
+        const int count = static_cast<int>(result.Entries.size());
         rows.reserve(count);
         for (int j = 0; j < count; ++j) {
-            const tw::TDupeListEntry& entry = list.Entry(j);
+            const tw::TDupeListEntry& entry = result.Entries[static_cast<std::size_t>(j)];
             TDupeRow row;
             row.CheckSum = QString::fromLatin1(tw::CheckSumText(entry.CheckSum));
             row.Anzahl = tree.Nodes(tree.IndexOf(entry.CheckSum)).Count();
@@ -309,7 +309,7 @@ void TResultGrid::FillGrid(tw::TDupeList& list, const std::function<void(int row
             row.QuelleBis = entry.Source.LastLine;
             row.ZielVon = entry.Dest.FirstLine;
             row.ZielBis = entry.Dest.LastLine;
-            row.Laenge = entry.Source.LastLine - entry.Source.FirstLine + 1;
+            row.Laenge = tw::reports::BlockLength(entry.Source);
             rows.append(std::move(row));
             if (progress)
                 progress(j);

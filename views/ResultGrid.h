@@ -4,7 +4,7 @@
 //
 //   grid->SetupGridViews(layout);               // once, after the layout is loaded
 //   grid->ClearGrid();
-//   grid->FillGrid(list, [&](int row) { ... }); // after every run with pairs
+//   grid->FillGrid(result, [&](int row) { ... }); // after every search with pairs
 //
 // Tabs: "Liste" (page cgDupeLevelListe, view cgDupeTvDupe) and
 // "Hierarchisch" (page cgDupeLevelHierarchie, view cgDupeTvMain). Both
@@ -54,7 +54,7 @@ class TFilterHeader;
 class TLayout;
 
 namespace tw {
-class TDupeList;
+struct TSearchResult;
 }
 
 class TResultGrid : public QWidget {
@@ -73,12 +73,11 @@ public:
 
     // Empties both views; neither is sorted afterwards.
     void ClearGrid();
-    // Computes the block checksums and groups of `list` from the files on
-    // disk (a tw::TFileError leaves before any row is added), fills the
-    // list, calling `progress` with every row index, then the groups, and
-    // sorts both views by "Länge", longest first. An error while the rows
-    // are added ends the filling; the rows added so far are shown.
-    void FillGrid(tw::TDupeList& list, const std::function<void(int row)>& progress);
+    // Fills the list from the pairs of a finished search, calling `progress`
+    // with every row index, then the groups, and sorts both views by
+    // "Länge", longest first. An error while the rows are added ends the
+    // filling; the rows added so far are shown.
+    void FillGrid(const tw::TSearchResult& result, const std::function<void(int row)>& progress);
 
     QTreeView* ListView() const;
     QTreeView* MasterView() const;
@@ -112,6 +111,8 @@ signals:
     void CompareRequested(const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst,
                           int sourceLast, int destLast);
     void ExportRequested();
+    // "Bericht speichern...": every pair of the last search as a report file.
+    void SaveReportRequested();
     void OpenInEditorRequested(const QByteArray& fileName, int line);
     // A jump to the list removed the filters of these columns (captions, left
     // to right) to show its target.
@@ -165,6 +166,7 @@ private:
     QAction* m_meFilterColumn = nullptr;
     QAction* m_meClearFilters = nullptr;
     QAction* m_meExportnachExcel = nullptr;
+    QAction* m_meSaveReport = nullptr;
     QMenu* m_pmuTreeMain = nullptr;
     QAction* m_meTreeExpand = nullptr;
     QAction* m_meTreeCollapse = nullptr;

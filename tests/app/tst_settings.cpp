@@ -40,7 +40,7 @@ private slots:
         const TSettings s = Load();
         QCOMPARE(s.Path, QString("/opt/tw/"));
         QCOMPARE(s.StartLine, QString("IMPLEMENTATION"));
-        QCOMPARE(s.MinLines, 3);
+        QCOMPARE(s.MinLines, 4);
         QCOMPARE(s.Indexed, true);
         QCOMPARE(s.Recurse, false);
         QCOMPARE(s.UiStyle, 2);
@@ -71,24 +71,24 @@ private slots:
     void minLines_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("searchValue");
+        QTest::addColumn<int>("loadedValue");
         QTest::addColumn<QString>("writtenBack");
-        QTest::newRow("2 is raised") << "2" << 3 << "4";
-        QTest::newRow("4") << "4" << 3 << "4";
-        QTest::newRow("10 stays") << "10" << 9 << "10";
-        QTest::newRow("abc gives the default") << "abc" << 3 << "4";
-        QTest::newRow("hexadecimal") << "$10" << 15 << "16";
-        QTest::newRow("negative") << "-5" << 3 << "4";
+        QTest::newRow("2 is raised") << "2" << 4 << "4";
+        QTest::newRow("4") << "4" << 4 << "4";
+        QTest::newRow("10 stays") << "10" << 10 << "10";
+        QTest::newRow("abc gives the default") << "abc" << 4 << "4";
+        QTest::newRow("hexadecimal") << "$10" << 16 << "16";
+        QTest::newRow("negative") << "-5" << 4 << "4";
     }
 
     void minLines()
     {
         QFETCH(QString, stored);
-        QFETCH(int, searchValue);
+        QFETCH(int, loadedValue);
         QFETCH(QString, writtenBack);
         WriteBytes(File(), "[Config]\nMinLines=" + stored.toUtf8() + "\n");
         const TSettings s = Load();
-        QCOMPARE(s.MinLines, searchValue);
+        QCOMPARE(s.MinLines, loadedValue);
         SaveSettings(s);
         QCOMPARE(Stored("Config", "MinLines"), writtenBack);
     }
@@ -100,6 +100,15 @@ private slots:
         QCOMPARE(s.StartLine, QString("IMPLEMENTATION"));
         SaveSettings(s);
         QCOMPARE(Stored("Config", "StartLine"), QString("IMPLEMENTATION"));
+    }
+
+    // The marker is upper-cased as the search compares lines: by the Windows-1252 byte
+    // table over its UTF-8 bytes, so a letter beyond ASCII keeps its case.
+    void startLineIsUpperCasedAsTheSearchComparesLines()
+    {
+        WriteBytes(File(), "[Config]\nStartLine=\xC3\xA4nderung\n");
+        const TSettings s = Load();
+        QCOMPARE(s.StartLine, QString::fromUtf8("\xC3\xA4NDERUNG"));
     }
 
     void booleans_data()

@@ -71,11 +71,18 @@ private slots:
         row("SUngueltigeEndungen", SUngueltigeEndungen, "Ungültige Dateiendungen \"%s\" (Beispiel: pas,pp,inc,lpr,dpr)",
             "Invalid file extensions \"%s\" (example: pas,pp,inc,lpr,dpr)");
         row("SZeileGekuerzt", SZeileGekuerzt, " … [Zeile gekürzt: %d Zeichen]", " … [line cut: %d characters]");
+        row("SSucheAbgebrochen", SSucheAbgebrochen, "Suche abgebrochen", "Search cancelled");
+        row("SDateilisteZeileNennt", SDateilisteZeileNennt, "Zeile %d der Dateiliste %s nennt keine Datei und keinen Ordner: %s", "Line %d of the file list %s names no file or folder: %s");
+        row("SStartmarkePasstNie", SStartmarkePasstNie, "Die Startmarke \"%s\" enthält Leerzeichen oder Steuerzeichen (oder beginnt mit //); keine Zeile kann ihr gleichen", "The start marker \"%s\" holds blanks or control characters (or starts with //); no line can ever match it");
+        row("SDateiNichtLesbar", SDateiNichtLesbar, "Die Datei %s kann nicht gelesen werden.", "The file %s cannot be read.");
+        row("SZuWenigSpeicher", SZuWenigSpeicher, "Nicht genug Speicher für die Suche.", "Not enough memory for the search.");
+        row("SBerichtGespeichert", SBerichtGespeichert, "Bericht gespeichert: %s", "Report saved: %s");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");
         row("lblPfad", lblPfad, "Pfad:", "Path:");
         row("btnStart", btnStart, "Start", "Start");
+        row("btnStartCancel", btnStartCancel, "Abbrechen", "Cancel");
         row("chkRecurse", chkRecurse, "Unterverzeichnisse", "Subdirectories");
         row("chkFileList", chkFileList, "Dateiliste", "File list");
         row("lblHistory", lblHistory, "Zuletzt durchsucht", "Recently searched");
@@ -95,6 +102,7 @@ private slots:
         row("meShowDupes", meShowDupes, "Duplikate anzeigen", "Show Duplicates");
         row("meSynch", meSynch, "Hierarchie anzeigen", "Show Hierarchy");
         row("meExportnachExcel", meExportnachExcel, "Export nach Excel", "Export to Excel");
+        row("meSaveReport", meSaveReport, "Bericht speichern...", "Save Report...");
         row("meOpenInEditor", meOpenInEditor, "Im Editor öffnen", "Open in Editor");
         row("meFilterColumn", meFilterColumn, "Spalte filtern...", "Filter Column...");
         row("meClearFilters", meClearFilters, "Alle Filter entfernen", "Clear All Filters");

@@ -4,7 +4,7 @@
 #include "tests/views/ViewsTestFiles.h"
 #include "engine/BlockGroups.h"
 #include "engine/CheckSum.h"
-#include "engine/Dupelist.h"
+#include "engine/Search.h"
 #include "engine/TextFile.h"
 #include "settings/LayoutClass.h"
 #include "texts/Localizer.h"
@@ -34,14 +34,18 @@
 
 namespace {
 
-tw::TDupeList Search(const QString& path)
+// A finished search, with what the tests ask of it by position.
+struct TSearched : tw::TSearchResult {
+    int Count() const { return static_cast<int>(Entries.size()); }
+    const tw::TDupeListEntry& Entry(int j) const { return Entries[static_cast<std::size_t>(j)]; }
+};
+
+TSearched Search(const QString& path)
 {
-    tw::TDupeList list;
-    list.Path = NativeFileName(path);
-    list.StartLine = "IMPLEMENTATION";
-    list.Indexed = true;
-    list.Execute();
-    return list;
+    tw::TSearchOptions options;
+    options.Path = NativeFileName(path);
+    tw::TSearchObserver quiet;
+    return TSearched{tw::RunSearch(options, quiet)};
 }
 
 // The view row (of `view`'s model, top level) whose cell in `column` ends with `suffix`.
@@ -101,7 +105,7 @@ private:
 
     TResultGrid& Grid() { return *m_grid; }
 
-    void Fill(tw::TDupeList& list)
+    void Fill(const tw::TSearchResult& list)
     {
         m_grid->ClearGrid();
         m_grid->FillGrid(list, {});
@@ -163,7 +167,7 @@ private slots:
 
     void fillShowsEveryPairWithItsGroup()
     {
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         QCOMPARE(list.Count(), 3);
         QList<int> progress;
         Grid().ClearGrid();
@@ -225,7 +229,7 @@ private slots:
         QTemporaryDir dir;
         WriteFile(dir, QStringLiteral("f.pas"), "implementation\n" + block + "f;\n");
         WriteFile(dir, QStringLiteral("g.pas"), "implementation\ng;\n" + block);
-        tw::TDupeList list = Search(dir.path());
+        TSearched list = Search(dir.path());
         QCOMPARE(list.Count(), 1);
         Fill(list);
         QCOMPARE(List()->model()->index(0, colCheckSum).data().toString(), expected);
@@ -235,7 +239,7 @@ private slots:
     void detailIsFilledOnceUntilTheNextFill()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         Grid().ShowHierarchy();
         QSignalSpy inserted(Grid().HierarchyModel(), &QAbstractItemModel::rowsInserted);
@@ -260,33 +264,9 @@ private slots:
         QCOMPARE(Master()->model()->rowCount(again), 2);
     }
 
-    void unreadableSourceLeavesTheGridEmpty()
-    {
-        QTemporaryDir dir;
-        WriteFile(dir, QStringLiteral("a.pas"), "implementation\n" + Code("x", 5));
-        WriteFile(dir, QStringLiteral("b.pas"), "implementation\n" + Code("x", 5));
-        tw::TDupeList first = Search(dir.path());
-        Fill(first);
-        QCOMPARE(List()->model()->rowCount(), 1);
-
-        // The source side of the pair is gone since the search.
-        tw::TDupeList second = Search(dir.path());
-        QVERIFY(QFile::remove(DisplayFileName(second.Entry(0).Source.FileName)));
-        // Without ClearGrid nothing changes; after it the grid stays empty.
-        QVERIFY_THROWS_EXCEPTION(tw::TFileError, Grid().FillGrid(second, {}));
-        QCOMPARE(List()->model()->rowCount(), 1);
-        Grid().ClearGrid();
-        int calls = 0;
-        QVERIFY_THROWS_EXCEPTION(tw::TFileError, Grid().FillGrid(second, [&calls](int) { ++calls; }));
-        QCOMPARE(calls, 0);
-        QCOMPARE(List()->model()->rowCount(), 0);
-        QCOMPARE(Master()->model()->rowCount(), 0);
-        QCOMPARE(List()->header()->sortIndicatorSection(), -1);
-    }
-
     void errorWhileAddingRowsKeepsTheRowsBefore()
     {
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Grid().ClearGrid();
         Grid().FillGrid(list, [](int row) {
             if (row == 1)
@@ -298,7 +278,7 @@ private slots:
 
     void focusedPairGoesToThePreview()
     {
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         QSignalSpy preview(&Grid(), &TResultGrid::PreviewRequested);
         const QModelIndex cRow = RowEndingWith(List(), colQuelle, "c.pas");
@@ -339,7 +319,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, opens);
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         QSignalSpy compare(&Grid(), &TResultGrid::CompareRequested);
         const QModelIndex cRow = RowEndingWith(List(), colQuelle, "c.pas");
@@ -369,7 +349,7 @@ private slots:
     void ctrlClickJumpsFromListToHierarchyAndBack()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         const QModelIndex cRow = RowEndingWith(List(), colQuelle, "c.pas");
         const QString checkSum = cRow.siblingAtColumn(colCheckSum).data().toString();
@@ -407,7 +387,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, jumps);
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         CtrlClick(List(), List()->model()->index(1, colQuelle), modifiers);
         QCOMPARE(Grid().ActiveView() == Master(), jumps);
@@ -421,7 +401,7 @@ private slots:
     void jumpFindsARowOutOfViewAndScrollsToIt()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_many);
+        TSearched list = Search(m_many);
         QCOMPARE(list.Count(), 40);
         Fill(list);
         const QModelIndex last = List()->model()->index(39, colQuelleVon);
@@ -442,7 +422,7 @@ private slots:
     void jumpToAFilteredListRowShowsAllRowsAgain()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         Grid().ShowHierarchy();
         const QModelIndex group = Master()->model()->index(1, 0);
@@ -459,7 +439,7 @@ private slots:
     void jumpRemovesOnlyTheFiltersThatHideItsTarget()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         Grid().ShowHierarchy();
         const QModelIndex group = Master()->model()->index(1, 0); // the x group, 5 lines
@@ -493,7 +473,7 @@ private slots:
     void popupMenuDependsOnViewAndPlace()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         const QPoint listCell = List()->visualRect(List()->model()->index(0, colZiel)).center();
         QCOMPARE(Grid().MenuAt(List(), listCell)->objectName(), QStringLiteral("pmuList"));
@@ -532,7 +512,7 @@ private slots:
         QFETCH(bool, onExpandButton);
         QFETCH(bool, opens);
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         Grid().ShowHierarchy();
         const QModelIndex group = Master()->model()->index(1, 0);
@@ -563,7 +543,7 @@ private slots:
                  QStringList({"meShowDupes=Duplikate anzeigen Return", "meSynch=Hierarchie anzeigen Ctrl+H",
                               "meOpenInEditor=Im Editor öffnen Ctrl+E", "-", "meFilterColumn=Spalte filtern... Ctrl+F",
                               "meClearFilters=Alle Filter entfernen Ctrl+Shift+F", "-",
-                              "meExportnachExcel=Export nach Excel Ctrl+S"}));
+                              "meExportnachExcel=Export nach Excel Ctrl+S", "meSaveReport=Bericht speichern... Ctrl+Shift+S"}));
         QCOMPARE(items("pmuTreeMain"), QStringList({"meTreeExpand=Aufklappen Ctrl++", "meTreeCollapse=Zuklappen Ctrl+-"}));
         QCOMPARE(items("pmuTreeSub"), QStringList({"meShowDupeSub=Duplikate anzeigen Return",
                                                     "meShowList=Liste anzeigen Ctrl+L",
@@ -575,7 +555,7 @@ private slots:
     void listMenuActionsWorkOnTheFocusedPair()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         QSignalSpy compare(&Grid(), &TResultGrid::CompareRequested);
         QSignalSpy exportRequested(&Grid(), &TResultGrid::ExportRequested);
@@ -612,7 +592,7 @@ private slots:
     void expandAndCollapseAllGroups()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_many);
+        TSearched list = Search(m_many);
         Fill(list);
         Grid().ShowHierarchy();
         Grid().findChild<QAction*>("meTreeExpand")->trigger();
@@ -629,7 +609,7 @@ private slots:
     void headerOpensTheColumnFilter()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         QHeaderView* header = List()->header();
         emit header->customContextMenuRequested(QPoint(header->sectionViewportPosition(colZiel) + 5, 5));
@@ -651,7 +631,7 @@ private slots:
     void headerFilterButtonsShowOnHoverAndOnFilteredColumns()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         TFilterHeader* header = Grid().ListHeader();
         const auto shown = [header] {
@@ -692,7 +672,7 @@ private slots:
     void headerFilterButtonOpensTheFilterInsteadOfSorting()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         TFilterHeader* header = Grid().ListHeader();
         QCOMPARE(header->sortIndicatorSection(), int(colLaenge));
@@ -715,7 +695,7 @@ private slots:
     void filterPopupClearsEveryFilter()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         TDupeListProxy* proxy = Grid().ListProxy();
         proxy->SetColumnFilter(colQuelle, QStringLiteral("a.pas"));
@@ -740,7 +720,7 @@ private slots:
         QVERIFY(Show());
         QApplication::setActiveWindow(m_grid.get());
         QVERIFY(QTest::qWaitForWindowActive(m_grid.get()));
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         QSignalSpy compare(&Grid(), &TResultGrid::CompareRequested);
         QSignalSpy editor(&Grid(), &TResultGrid::OpenInEditorRequested);
@@ -788,7 +768,7 @@ private slots:
 
     void typingSearchesTheFocusedColumn()
     {
-        tw::TDupeList list = Search(m_many);
+        TSearched list = Search(m_many);
         Fill(list);
         auto* view = static_cast<TDupeTreeView*>(List());
         const QModelIndex start = view->model()->index(0, colZielVon);
@@ -817,7 +797,7 @@ private slots:
     void clippedCellsGetTheirTextAsTooltip()
     {
         QVERIFY(Show());
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         auto* view = static_cast<TDupeTreeView*>(List());
         const QModelIndex cell = view->model()->index(0, colQuelle);
@@ -884,7 +864,7 @@ private slots:
         QCOMPARE(List()->header()->sectionSize(colQuelle), 100);
         QCOMPARE(Master()->header()->sectionSize(colLaenge), 106);
         // A fill keeps them.
-        tw::TDupeList list = Search(m_small);
+        TSearched list = Search(m_small);
         Fill(list);
         QCOMPARE(Grid().ListColumnWidths(), QList<int>({100, 101, 102, before, 104, 105, 106}));
     }

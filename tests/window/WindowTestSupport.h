@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -25,4 +26,20 @@ inline bool ShowActive(QWidget& window)
     window.show();
     QApplication::setActiveWindow(&window);
     return QTest::qWaitForWindowActive(&window);
+}
+
+// Starts a search as the Start button does (a click, or Return in the path box) and waits
+// until the window has shown its end.
+template <class Window, class Start>
+inline bool SearchAndWait(Window& window, Start&& start, int timeoutMs = 60000)
+{
+    QSignalSpy finished(&window, &Window::SearchFinished);
+    start();
+    return finished.count() > 0 || finished.wait(timeoutMs);
+}
+
+template <class Window>
+inline bool SearchAndWait(Window& window, int timeoutMs = 60000)
+{
+    return SearchAndWait(window, [&] { window.btnStartClick(); }, timeoutMs);
 }

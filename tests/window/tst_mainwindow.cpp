@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(window.PathBox()->Text(), ExecutableFolder());
         QVERIFY(!window.RecurseBox()->isChecked());
         QVERIFY(!window.FileListBox()->isChecked());
-        QCOMPARE(window.Settings().MinLines, 3);
+        QCOMPARE(window.Settings().MinLines, 4);
         QCOMPARE(window.size(), QSize(650, 531));
         QCOMPARE(window.windowTitle(), QStringLiteral("Sourcecode Vuvizavever"));
         QCOMPARE(window.StartButton()->text(), QStringLiteral("Start"));
@@ -163,7 +163,7 @@ private slots:
         for (const QString& path : {empty.path(), QString()}) {
             boxes.Calls.clear();
             window.PathBox()->SetValue(path);
-            window.btnStartClick();
+            QVERIFY(SearchAndWait(window));
             QCOMPARE(boxes.Calls.size(), 1);
             QCOMPARE(boxes.Calls[0].Kind, QStringLiteral("Warning"));
             QCOMPARE(boxes.Calls[0].Text, QStringLiteral("Keine Dateien gefunden"));
@@ -181,7 +181,7 @@ private slots:
         TFakeMessageBoxes boxes;
         TfrmAnalyse window({QStringLiteral("twinwatch")});
         window.PathBox()->SetValue(src.path());
-        window.btnStartClick();
+        QVERIFY(SearchAndWait(window));
         QCOMPARE(boxes.Calls.size(), 1);
         QCOMPARE(boxes.Calls[0].Text, QStringLiteral("Keine Duplikate gefunden"));
         QVERIFY2(QRegularExpression(QStringLiteral("^16 Zeilen aus 2 Dateien gelesen und 0 Duplikate in \\d+,\\d\\d s "
@@ -210,7 +210,7 @@ private slots:
         TfrmAnalyse window({QStringLiteral("twinwatch")});
         window.PathBox()->SetValue(src.path());
         window.RecurseBox()->setChecked(true);
-        window.btnStartClick();
+        QVERIFY(SearchAndWait(window));
         QVERIFY(boxes.Calls.isEmpty());
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^16 Zeilen aus 2 Dateien gelesen und 1 Duplikate in \\d+,\\d\\d s "
@@ -225,7 +225,7 @@ private slots:
         QTemporaryDir other;
         WriteFile(other.filePath(QStringLiteral("c.pas")), Block(QStringLiteral("z")));
         window.PathBox()->SetValue(other.path());
-        window.btnStartClick();
+        QVERIFY(SearchAndWait(window));
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
     }
 
@@ -296,7 +296,7 @@ private slots:
             const QString firstColumn = window.Grid()->ListView()->model()->headerData(2, Qt::Horizontal).toString();
             QCOMPARE(firstColumn, english ? QStringLiteral("Source") : QStringLiteral("Quelle"));
             window.PathBox()->SetValue(src.path());
-            window.btnStartClick();
+            QVERIFY(SearchAndWait(window));
             if (english) {
                 QVERIFY2(QRegularExpression(QStringLiteral("^Read 16 lines in 2 files and found 1 duplicates in "
                                                            "\\d+\\.\\d\\d s\\. Compared 10 lines$"))
@@ -305,7 +305,7 @@ private slots:
                          qPrintable(window.StatusLabel()->text()));
             }
             window.PathBox()->SetValue(QString());
-            window.btnStartClick();
+            QVERIFY(SearchAndWait(window));
             QCOMPARE(boxes.Calls.last().Text, english ? QStringLiteral("No files found") : QStringLiteral("Keine Dateien gefunden"));
         }
         Localizer().Initialise();
@@ -351,7 +351,7 @@ private slots:
             QCOMPARE(window.RecurseBox()->text(), english ? QStringLiteral("Subdirectories") : QStringLiteral("Unterverzeichnisse"));
             QCOMPARE(window.PathBox()->Text(), path.isEmpty() ? ExecutableFolder() : QDir::toNativeSeparators(path));
             if (!path.isEmpty()) {
-                window.btnStartClick();
+                QVERIFY(SearchAndWait(window));
                 QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
             }
         }
@@ -375,7 +375,7 @@ private slots:
         TFakeMessageBoxes boxes;
         TfrmAnalyse window({QStringLiteral("twinwatch")});
         window.PathBox()->SetValue(src.path());
-        QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+        QVERIFY(SearchAndWait(window, [&] { QTest::mouseClick(window.StartButton(), Qt::LeftButton); }));
         QCOMPARE(boxes.Calls.size(), 1);
         QCOMPARE(boxes.Calls[0].Kind, QStringLiteral("Error"));
         QVERIFY2(boxes.Calls[0].Text.contains(src.filePath(QStringLiteral("b.pas"))), qPrintable(boxes.Calls[0].Text));
@@ -385,7 +385,7 @@ private slots:
 
         QFile::remove(src.filePath(QStringLiteral("b.pas")));
         WriteFile(src.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
-        QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+        QVERIFY(SearchAndWait(window, [&] { QTest::mouseClick(window.StartButton(), Qt::LeftButton); }));
         QCOMPARE(boxes.Calls.size(), 1);
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
     }
@@ -399,13 +399,13 @@ private slots:
         TfrmAnalyse window({QStringLiteral("twinwatch")});
         window.show();
         window.PathBox()->SetValue(src.path());
-        // The close request arrives while the run lets the window process its messages.
-        QTimer::singleShot(0, &window, [&] {
-            QVERIFY(window.Running());
-            window.close();
-            window.close();
-        });
-        QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+        QSignalSpy finished(&window, &TfrmAnalyse::SearchFinished);
+        window.btnStartClick();
+        QVERIFY(window.Running());
+        // Closing stops the search and waits for it; its end shows nothing.
+        window.close();
+        window.close();
+        QVERIFY(finished.wait(5000));
         QVERIFY(boxes.Calls.isEmpty());
         QVERIFY(!window.Running());
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 0);
@@ -433,7 +433,7 @@ private slots:
         TfrmAnalyse window({QStringLiteral("twinwatch")});
         window.show();
         window.PathBox()->SetValue(src.path());
-        window.btnStartClick();
+        QVERIFY(SearchAndWait(window));
         // A range of 0..0 is Qt's "busy" bar, which moves on its own.
         QVERIFY2(window.ProgressBar()->maximum() > window.ProgressBar()->minimum(),
                  qPrintable(QStringLiteral("%1..%2").arg(window.ProgressBar()->minimum()).arg(window.ProgressBar()->maximum())));
@@ -456,7 +456,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.PathBox()->SetValue(src.path());
             window.RecurseBox()->setChecked(true);
-            QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+            QVERIFY(SearchAndWait(window, [&] { QTest::mouseClick(window.StartButton(), Qt::LeftButton); }));
             QCoreApplication::processEvents();
             QCOMPARE(boxes.Calls.size(), 1);
             TStatusLabel* status = window.StatusLabel();
@@ -471,26 +471,6 @@ private slots:
             window.close();
         }
         QVERIFY2(ReadFile(iniFile).contains(QStringLiteral("frmAnalyse.Width=650")), qPrintable(ReadFile(iniFile)));
-    }
-
-    void progressStepFollowsTheNumberOfLines_data()
-    {
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<int>("step");
-        QTest::newRow("0") << 0 << 1;
-        QTest::newRow("149") << 149 << 1;
-        QTest::newRow("150") << 150 << 2;
-        QTest::newRow("224") << 224 << 2;
-        QTest::newRow("225") << 225 << 3;
-    }
-    void progressStepFollowsTheNumberOfLines()
-    {
-        QFETCH(int, lines);
-        QFETCH(int, step);
-        TfrmAnalyse window({QStringLiteral("twinwatch")});
-        window.DupeCompareProgress(nullptr, tw::TDupeProgressKind::dpStart, lines);
-        QCOMPARE(window.ProgressStep(), step);
-        QCOMPARE(window.ProgressBar()->maximum(), lines);
     }
 
     void remainingTime()
@@ -618,7 +598,7 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.PathBox()->SetValue(src.path());
-            window.btnStartClick();
+            QVERIFY(SearchAndWait(window));
             TResultGrid* grid = window.Grid();
             // Only the pair of zz1 and zz2 passes the filters. The slash keeps the filter to
             // the file name: the random name of the temporary folder may hold "zZ".
@@ -659,7 +639,7 @@ private slots:
         TfrmAnalyse window({QStringLiteral("twinwatch")});
         QVERIFY(ShowActive(window));
         window.PathBox()->SetValue(src.path());
-        window.btnStartClick();
+        QVERIFY(SearchAndWait(window));
         QTreeView* list = window.Grid()->ListView();
         QCOMPARE(list->model()->rowCount(), 1);
         const auto cell = [list](int column) { return list->model()->index(0, column).data().toString(); };
@@ -713,7 +693,7 @@ private slots:
         boxes.ConfirmAnswer = false;
         TfrmAnalyse window({QStringLiteral("twinwatch")});
         window.PathBox()->SetValue(src.path());
-        window.btnStartClick();
+        QVERIFY(SearchAndWait(window));
         QTreeView* list = window.Grid()->ListView();
         QCOMPARE(list->model()->rowCount(), 4);
         list->sortByColumn(2, Qt::DescendingOrder);
@@ -791,7 +771,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.PathBox()->SetValue(src.path());
-        window.btnStartClick();
+        QVERIFY(SearchAndWait(window));
         QTreeView* list = window.Grid()->ListView();
         QCOMPARE(list->model()->rowCount(), 1);
         const QModelIndex row = list->model()->index(0, 2);
@@ -866,7 +846,7 @@ private slots:
         TFakeMessageBoxes boxes;
         TfrmAnalyse window({QStringLiteral("twinwatch")});
         window.PathBox()->SetValue(src.path());
-        window.btnStartClick();
+        QVERIFY(SearchAndWait(window));
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
         bool answered = false;
         QTimer::singleShot(0, &window, [&] {

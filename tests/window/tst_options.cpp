@@ -10,6 +10,7 @@
 
 #include "tests/settings/FakeMessageBoxes.h"
 #include "tests/settings/TestFiles.h"
+#include "tests/window/WindowTestSupport.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -72,7 +73,7 @@ private slots:
         TfrmAnalyse window({QStringLiteral("twinwatch")});
         window.PathBox()->SetValue(src.path());
         window.RecurseBox()->setChecked(true);
-        window.btnStartClick();
+        QVERIFY(SearchAndWait(window));
         QCOMPARE(boxes.Calls.size(), 1);
         QCOMPARE(boxes.Calls[0].Text, QStringLiteral("Keine Dateien gefunden")); // only .pas by default
 
@@ -99,7 +100,7 @@ private slots:
                  ini.constData());
 
         boxes.Calls.clear();
-        window.btnStartClick();
+        QVERIFY(SearchAndWait(window));
         QVERIFY(boxes.Calls.isEmpty());
         // The two include files, read from their first lines; the history copy left out.
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);

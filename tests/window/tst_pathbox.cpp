@@ -118,7 +118,7 @@ private slots:
             TfrmAnalyse window({QStringLiteral("twinwatch")});
             for (const QString& folder : {first, second, first, second}) {
                 window.PathBox()->SetValue(folder);
-                window.btnStartClick();
+                QVERIFY(SearchAndWait(window));
             }
             const QStringList expected = {second + u'/', first + u'/'};
             QCOMPARE(window.PathBox()->History(), expected);

@@ -6,7 +6,7 @@
 
 bool TDupeRow::IsIntegerColumn(int column)
 {
-    return column == colAnzahl || (column >= colQuelleVon && column <= colLaenge);
+    return tw::reports::IsIntegerColumn(column);
 }
 
 int TDupeRow::Integer(int column) const

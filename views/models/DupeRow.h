@@ -4,24 +4,17 @@
 // The list and every detail row of the hierarchy hold their own copy; the
 // search result is discarded after the grid has been filled.
 
+#include "reports/ListColumns.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 
-// Columns of the list, in item order. The hierarchy uses the same
-// positions (its group rows fill "#", "Anzahl" and "Länge").
-enum TDupeColumn : int {
-    colCheckSum = 0, // "#": block checksum as 8 upper-case hexadecimal digits
-    colAnzahl,       // occurrences in the pair's group
-    colQuelle,       // file name of the source side
-    colZiel,         // file name of the destination side
-    colQuelleVon,    // first line of the source side
-    colQuelleBis,    // last line of the source side
-    colZielVon,      // first line of the destination side
-    colZielBis,      // last line of the destination side
-    colLaenge,       // line count of the source side
-    colCount
-};
+// Columns of the list, in item order (reports/ListColumns.h, shared with the
+// reports). The hierarchy uses the same positions (its group rows fill "#",
+// "Anzahl" and "Länge").
+using TDupeColumn = tw::reports::TListColumn;
+using enum tw::reports::TListColumn;
 
 struct TDupeRow {
     QString CheckSum;

@@ -1,0 +1,173 @@
+// The main window's search on its worker thread, on the offscreen platform: the same
+// pairs and reports as twinwatch-cli, cancelling with the button and with Esc, and the
+// window's events while a long search runs.
+#include "app/MainWindow.h"
+#include "app/PathBox.h"
+#include "app/StatusLabel.h"
+#include "views/ResultGrid.h"
+
+#include "tests/settings/FakeMessageBoxes.h"
+#include "tests/settings/TestFiles.h"
+#include "tests/window/WindowTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <optional>
+
+namespace {
+
+// A unit whose lines after the marker "änderung" are the given statements.
+QByteArray MarkedUnit(const QByteArray& name, const QList<QByteArray>& statements)
+{
+    QByteArray text = "unit " + name + ";\ninterface\n\xC3\xA4nderung\n";
+    for (const QByteArray& statement : statements)
+        text += "  " + statement + ";\n";
+    return text;
+}
+
+// What differs between two runs of the same search: the time it took.
+QByteArray WithoutTimes(QByteArray report)
+{
+    QString text = QString::fromUtf8(report);
+    text.replace(QRegularExpression(QStringLiteral("\"elapsed_ms\": \\d+")), QStringLiteral("\"elapsed_ms\": 0"));
+    text.replace(QRegularExpression(QStringLiteral(" in [\\d.,]+ s\\. ")), QStringLiteral(" in 0 s. "));
+    return text.toUtf8();
+}
+
+// Many different lines: compared without the index, every line against every other, this
+// takes minutes.
+void WriteLargeTree(const QString& folder)
+{
+    QDir().mkpath(folder);
+    for (int f = 0; f < 60; ++f) {
+        QByteArray text = "unit u;\nimplementation\n";
+        for (int k = 0; k < 2000; ++k)
+            text += "  v" + QByteArray::number(f) + "_" + QByteArray::number(k) + " := " + QByteArray::number(k) + ";\n";
+        WriteBytes(folder + QStringLiteral("/f%1.pas").arg(f), text);
+    }
+}
+
+} // namespace
+
+class TSearchWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { settings.emplace(); }
+    void cleanup() { settings.reset(); }
+
+    // One tree through the window and through twinwatch-cli, from the same folder with the
+    // same options: the marker "änderung" in the settings file and on the command line.
+    void theWindowAndTheCliGiveTheSameReports()
+    {
+        QTemporaryDir src;
+        const QList<QByteArray> shared{"s1 := 1", "s2 := 2", "s3 := 3", "s4 := 4", "s5 := 5"};
+        WriteBytes(src.filePath(QStringLiteral("a.pas")), MarkedUnit("a", shared));
+        WriteBytes(src.filePath(QStringLiteral("b.pas")), MarkedUnit("b", QList<QByteArray>{"b0 := 0"} + shared));
+        WriteBytes(src.filePath(QStringLiteral("c.pas")), MarkedUnit("c", shared.mid(0, 4) + QList<QByteArray>{"c9"}));
+        WriteBytes(settings->Name(), "[Config]\nStartLine=\xC3\xA4nderung\n");
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.PathBox()->SetValue(src.path());
+        QVERIFY(SearchAndWait(window));
+        QVERIFY(boxes.Calls.isEmpty());
+        QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 2);
+
+        QTemporaryDir out;
+        for (const QString& format : {QStringLiteral("json"), QStringLiteral("sarif"), QStringLiteral("csv")}) {
+            const QString desktop = out.filePath(QStringLiteral("desktop.") + format);
+            const QString cli = out.filePath(QStringLiteral("cli.") + format);
+            window.SaveReport(desktop);
+            QProcess run;
+            run.setWorkingDirectory(QDir::currentPath());
+            run.start(QStringLiteral(TWINWATCH_CLI), {QStringLiteral("-q"), QStringLiteral("-s"),
+                                                      QString::fromUtf8("\xC3\xA4nderung"), QStringLiteral("-f"), format,
+                                                      QStringLiteral("-o"), cli, src.path()});
+            QVERIFY(run.waitForFinished(60000));
+            QCOMPARE(run.exitCode(), 0);
+            const QByteArray fromWindow = WithoutTimes(ReadBytes(desktop));
+            QVERIFY2(fromWindow.contains("a.pas") && fromWindow.contains("c.pas"), fromWindow.constData());
+            QCOMPARE(fromWindow, WithoutTimes(ReadBytes(cli)));
+        }
+    }
+
+    void aLongSearchIsCancelledAndTheResultsStay_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("the button") << false;
+    }
+    void aLongSearchIsCancelledAndTheResultsStay()
+    {
+        QFETCH(bool, byEscape);
+        QTemporaryDir src;
+        WriteOnePair(src.filePath(QStringLiteral("small")));
+        WriteLargeTree(src.filePath(QStringLiteral("large")));
+        WriteBytes(settings->Name(), "[Config]\nIndexed=0\n");
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        QVERIFY(ShowActive(window));
+        window.PathBox()->SetValue(src.filePath(QStringLiteral("small")));
+        QVERIFY(SearchAndWait(window));
+        QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+
+        window.PathBox()->SetValue(src.filePath(QStringLiteral("large")));
+        QSignalSpy finished(&window, &TfrmAnalyse::SearchFinished);
+        window.btnStartClick();
+        QVERIFY(window.Running());
+        QCOMPARE(window.StartButton()->text(), QStringLiteral("Abbrechen"));
+        // The window goes on handling its events: the progress reaches the comparison.
+        QTRY_VERIFY_WITH_TIMEOUT(window.StatusLabel()->text().startsWith(QStringLiteral("Analysiere Duplikate")), 20000);
+        QVERIFY(window.Running());
+        QElapsedTimer sinceCancel;
+        sinceCancel.start();
+        if (byEscape)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(window.StartButton(), Qt::LeftButton);
+        // Well within this; the README gives the time measured.
+        QVERIFY(finished.wait(10000));
+        qInfo("idle %lld ms after the cancel", static_cast<long long>(sinceCancel.elapsed()));
+        QVERIFY(!window.Running());
+        QCOMPARE(window.StartButton()->text(), QStringLiteral("Start"));
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Suche abgebrochen"));
+        QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+        QVERIFY(boxes.Calls.isEmpty());
+        // Esc does nothing once no search runs.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+    }
+
+    // Start, F5 or Return pressed again while a search runs leave it running; only the
+    // button (now "Abbrechen") and Esc cancel it.
+    void f5WhileASearchRunsDoesNotCancelIt()
+    {
+        QTemporaryDir src;
+        WriteOnePair(src.filePath(QStringLiteral("pair")));
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        QVERIFY(ShowActive(window));
+        window.PathBox()->SetValue(src.filePath(QStringLiteral("pair")));
+        QVERIFY(SearchAndWait(window, [&] {
+            QTest::keyClick(&window, Qt::Key_F5);
+            QTest::keyClick(&window, Qt::Key_F5);
+        }));
+        QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+        QVERIFY(window.StatusLabel()->text().contains(QStringLiteral("1 Duplikate")));
+    }
+
+private:
+    std::optional<TScratchSettingsFile> settings;
+};
+
+QTEST_MAIN(TSearchWindowTest)
+#include "tst_search.moc"
