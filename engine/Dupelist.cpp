@@ -19,12 +19,12 @@ unsigned DefaultReaderThreads()
     return cores == 0 ? 1 : cores > 4 ? 4 : cores;
 }
 
-std::size_t TDupeList::EntryKeyHash::operator()(const EntryKey& k) const
+std::uint32_t TDupeList::EntryKey::Hash() const
 {
     std::uint64_t h = 0;
-    for (std::int32_t v : k.v)
-        h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h ^ (h >> 31));
+    for (std::int32_t value : v)
+        h = (h ^ static_cast<std::uint32_t>(value)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+    return static_cast<std::uint32_t>(h ^ (h >> 31));
 }
 
 void TDupeList::Notify(const TDupeProgressEvent& event, TDupeProgressKind kind, std::int32_t value)
@@ -265,11 +265,19 @@ void TDupeList::AddRun(std::int32_t source, std::int32_t dest, std::int32_t leng
     entry.Source = side(source);
     entry.Dest = side(dest);
     // The same pair seen from its other side is not added again.
-    if (entryKeys_.count(EntryKey::Of(entry.Dest, entry.Source)))
+    const EntryKey mirror = EntryKey::Of(entry.Dest, entry.Source);
+    const auto sameAs = [this](const EntryKey& key) {
+        return [this, &key](std::int32_t position) {
+            const TDupeListEntry& known = entries_[static_cast<std::size_t>(position)];
+            return EntryKey::Of(known.Source, known.Dest) == key;
+        };
+    };
+    if (entryKeys_.Find(mirror.Hash(), sameAs(mirror)) >= 0)
         return;
     entry.Source.FileName = fileList_[static_cast<std::size_t>(entry.Source.FileId)];
     entry.Dest.FileName = fileList_[static_cast<std::size_t>(entry.Dest.FileId)];
-    entryKeys_.insert(EntryKey::Of(entry.Source, entry.Dest));
+    const EntryKey key = EntryKey::Of(entry.Source, entry.Dest);
+    entryKeys_.FindOrAdd(key.Hash(), static_cast<std::int32_t>(entries_.size()), sameAs(key));
     entries_.push_back(std::move(entry));
 }
 
@@ -304,7 +312,7 @@ TDupeList::EntryKey TDupeList::EntryKey::Of(const TDupeLines& source, const TDup
 
 std::vector<TDupeListEntry> TDupeList::TakeEntries()
 {
-    entryKeys_.clear();
+    entryKeys_.Clear();
     return std::move(entries_);
 }
 

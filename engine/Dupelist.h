@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/FileWalk.h"
+#include "engine/IndexTable.h"
 #include "engine/LineMarks.h"
 #include "engine/MemData.h"
 #include "engine/PartnerIndex.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace tw {
@@ -159,12 +159,12 @@ private:
     struct EntryKey {
         std::int32_t v[6];
         bool operator==(const EntryKey&) const = default;
+        std::uint32_t Hash() const;
         static EntryKey Of(const TDupeLines& source, const TDupeLines& dest);
     };
-    struct EntryKeyHash {
-        std::size_t operator()(const EntryKey& k) const;
-    };
-    std::unordered_set<EntryKey, EntryKeyHash> entryKeys_; // (source, dest) of every entry
+    // The entries by (source, dest), as positions in entries_: one flat table, let go
+    // in one piece.
+    TIndexTable entryKeys_;
 };
 
 } // namespace tw
