@@ -61,8 +61,8 @@ if [ -x build-bench/bench/twinwatch-fill-bench ]; then
   echo
   QT_QPA_PLATFORM=offscreen build-bench/bench/twinwatch-fill-bench "$work/files.lst"
 fi
-# The desktop program from pressing Start to the filled grid; its settings file goes to
-# a folder of its own.
+# The desktop program from pressing Start to the filled grid (with a settings file of its
+# own), and how soon it is idle after a cancel.
 if [ -x build-bench/bench/twinwatch-start-bench ]; then
   mkdir -p "$work/desktop"
   cp build-bench/bench/twinwatch-start-bench "$work/desktop/"
@@ -75,6 +75,8 @@ if [ -x build-bench/bench/twinwatch-start-bench ]; then
     fi
   done
   echo "$best"
+  # Cancelling a search without the index (minutes on this tree) 2 s after its start.
+  QT_QPA_PLATFORM=offscreen build-bench/bench/twinwatch-start-bench "$work/files.lst" --cancel-after 2000 2>/dev/null | tail -1
 fi
 
 # A peer on the same trees, where npm is there: jscpd 5.3.2 with the settings its users
