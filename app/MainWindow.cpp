@@ -422,9 +422,15 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
     case tw::TSearchResult::TOutcome::NoFiles:
         lblDuration_->clear();
         MessageBoxes().Warning(this, SKeineDateienGefund());
+        ShowWarnings(*result);
         return;
     case tw::TSearchResult::TOutcome::Failed: {
         const tw::TSearchMessage error = result->Error.value_or(tw::TSearchMessage{});
+        if (error.Code == tw::TSearchMessageCode::PathNotFound) {
+            lblDuration_->clear();
+            MessageBoxes().Warning(this, SubstituteArgs(SPfadNichtGefunden(), {FromEngineText(error.File)}));
+            return;
+        }
         QString text;
         switch (error.Code) {
         case tw::TSearchMessageCode::CannotReadFile:
@@ -475,13 +481,13 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
     const tw::TSearchCounters& counters = result->Counters;
     ShowStatus(FormatSummary(QLocale(), counters.LinesRead, counters.FilesRead, count, counters.ElapsedMs,
                              counters.LinesCompared));
-    ShowWarnings(result->Warnings);
+    ShowWarnings(*result);
 }
 
-void TfrmAnalyse::ShowWarnings(const std::vector<tw::TSearchMessage>& warnings)
+void TfrmAnalyse::ShowWarnings(const tw::TSearchResult& result)
 {
     QStringList lines;
-    for (const tw::TSearchMessage& warning : warnings) {
+    for (const tw::TSearchMessage& warning : result.Warnings) {
         switch (warning.Code) {
         case tw::TSearchMessageCode::ListLineNamesNothing:
             lines.append(SubstituteArgs(SDateilisteZeileNennt(), {QString::number(warning.Line),
@@ -491,8 +497,20 @@ void TfrmAnalyse::ShowWarnings(const std::vector<tw::TSearchMessage>& warnings)
         case tw::TSearchMessageCode::MarkerNeverMatches:
             lines.append(SubstituteArgs(SStartmarkePasstNie(), {FromEngineText(warning.Name)}));
             break;
+        case tw::TSearchMessageCode::DanglingLink:
+            lines.append(SubstituteArgs(SVerweisInsLeere(), {FromEngineText(warning.File)}));
+            break;
         default: lines.append(QString::fromLocal8Bit(warning.Text)); break;
         }
+    }
+    for (const tw::TSkippedEntry& skipped : result.Skipped)
+        lines.append(SubstituteArgs(SAusgelassen(), {FromEngineText(skipped.Name), QString::fromLocal8Bit(skipped.Reason)}));
+    // One box, which a long list must not push off the screen.
+    constexpr qsizetype MaxLines = 20;
+    if (lines.size() > MaxLines) {
+        const qsizetype more = lines.size() - MaxLines;
+        lines.resize(MaxLines);
+        lines.append(SubstituteArgs(SUndWeitere(), {QString::number(more)}));
     }
     if (!lines.isEmpty())
         MessageBoxes().Warning(this, lines.join(QLatin1Char('\n')));

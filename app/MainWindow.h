@@ -119,8 +119,9 @@ private:
     tw::TSearchOptions SearchOptions() const;
     void OnSearchFinished();
     void ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& result);
-    // The warnings of a search in one message box, in the window's language.
-    void ShowWarnings(const std::vector<tw::TSearchMessage>& warnings);
+    // The warnings of a search and what it passed over, in one message box in the
+    // window's language: the first 20 lines, and how many more.
+    void ShowWarnings(const tw::TSearchResult& result);
     void RunGuarded(const std::function<void()>& action);
     void EditorRequested(const QByteArray& fileName, int line);
 

@@ -3,6 +3,7 @@
 #include "engine/SourceKinds.h"
 
 #include <charconv>
+#include <climits>
 
 namespace tw::cli {
 
@@ -12,8 +13,12 @@ int ParseMinLines(const std::string& text)
 {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range && !text.starts_with("-"))
+        throw UsageError("--min-lines " + text + " is too large (at most " + std::to_string(INT_MAX) + ")");
     if (error != std::errc() || end != text.data() + text.size())
         throw UsageError("--min-lines needs a whole number, not \"" + text + "\"");
+    if (value < 0)
+        throw UsageError("--min-lines needs a number of lines, not " + text);
     return value;
 }
 
@@ -53,7 +58,7 @@ const char* UsageText()
            "                          ? one character); may be repeated\n"
            "      --no-index          compare without the checksum index (slow)\n"
            "  -f, --format FORMAT     text, csv, json, xls, sarif, codeclimate or cpd (default text)\n"
-           "  -o, --output FILE       write the report to FILE instead of standard output\n"
+           "  -o, --output FILE       write the report to FILE instead of standard output (- for it)\n"
            "      --baseline FILE     leave out the pairs of this earlier json report (same\n"
            "                          checksum and files, wherever their lines are now)\n"
            "      --fail-on-duplicates  exit with 1 when any duplicate is found (outside the baseline)\n"
@@ -150,8 +155,9 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
     }
     if (!havePath && !options.help && !options.version)
         throw UsageError("no PATH given");
+    // A spreadsheet is no text for a terminal: standard output only when asked for by "-".
     if (options.format == OutputFormat::Xls && options.output.empty())
-        throw UsageError("--format xls needs --output FILE");
+        throw UsageError("--format xls needs --output FILE (or --output - for standard output)");
     return options;
 }
 

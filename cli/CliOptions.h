@@ -23,7 +23,7 @@ struct CliOptions {
     std::vector<std::string> excludes;      // patterns relative to the searched folder
     std::string baseline;                   // json report of accepted pairs; empty: none
     OutputFormat format = OutputFormat::Text;
-    std::string output;                     // empty: standard output
+    std::string output;                     // empty or "-": standard output
     bool failOnDuplicates = false;
     bool quiet = false;
     bool help = false;

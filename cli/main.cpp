@@ -24,6 +24,23 @@ int Fail(const std::string& message)
 
 void Warn(const std::string& message) { std::cerr << ProgramName << ": warning: " << message << '\n'; }
 
+// A name cut in the middle when long, so that a warning line shows where it begins and
+// its file; never inside a UTF-8 sequence.
+std::string Shortened(const std::string& name)
+{
+    constexpr std::size_t Keep = 80;
+    if (name.size() <= 2 * Keep + 3)
+        return name;
+    const auto continuation = [&](std::size_t at) { return (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80; };
+    std::size_t head = Keep;
+    while (head > 0 && continuation(head))
+        --head;
+    std::size_t tail = name.size() - Keep;
+    while (tail < name.size() && continuation(tail))
+        ++tail;
+    return name.substr(0, head) + "..." + name.substr(tail);
+}
+
 // A warning of the search in this program's words.
 std::string WarningText(const tw::TSearchMessage& warning)
 {
@@ -33,6 +50,7 @@ std::string WarningText(const tw::TSearchMessage& warning)
     case tw::TSearchMessageCode::MarkerNeverMatches:
         return "the start marker \"" + warning.Name
             + "\" holds blanks or control characters (or starts with //); no line can ever match it";
+    case tw::TSearchMessageCode::DanglingLink: return "\"" + Shortened(warning.File) + "\" is a link to nothing; passed over";
     default: return warning.Text;
     }
 }
@@ -61,11 +79,18 @@ private:
 // process ends here, without taking apart the pairs and groups of a large tree piece by
 // piece: the system takes back their memory at once, and faster. Under AddressSanitizer
 // they are freed as usual, so that its leak check sees everything.
+// Where the report goes: a file, or standard output for no name and for "-".
+std::string ReportFile(const tw::cli::CliOptions& options)
+{
+    return options.output == "-" ? std::string() : options.output;
+}
+
 int Finish(const tw::cli::CliOptions& options, const tw::TSearchResult& result)
 {
-    if (!options.quiet && !options.output.empty())
+    if (!options.quiet && !ReportFile(options).empty())
         std::cerr << tw::reports::SummaryLine(result) << '\n';
-    const int exitCode = options.failOnDuplicates && !result.Entries.empty() ? 1 : 0;
+    // Something left unread outweighs a gate: the figures speak of part of the tree only.
+    const int exitCode = !result.Skipped.empty() ? 2 : options.failOnDuplicates && !result.Entries.empty() ? 1 : 0;
 #if !defined(__SANITIZE_ADDRESS__)
     std::cout.flush();
     std::cerr.flush();
@@ -98,6 +123,8 @@ int Run(const tw::cli::CliOptions& options)
     progress.Finish();
     for (const tw::TSearchMessage& warning : result.Warnings)
         Warn(WarningText(warning));
+    for (const tw::TSkippedEntry& skipped : result.Skipped)
+        Warn("cannot read \"" + Shortened(skipped.Name) + "\" (" + skipped.Reason + "); passed over");
 
     switch (result.Outcome) {
     case tw::TSearchResult::TOutcome::NoFiles: return Fail("No files found in \"" + options.path + "\"");
@@ -106,8 +133,9 @@ int Run(const tw::cli::CliOptions& options)
     case tw::TSearchResult::TOutcome::Done: break;
     }
 
-    tw::reports::WriteReport(options.format, result, options.output, std::cout);
-    if (options.output.empty()) {
+    const std::string reportFile = ReportFile(options);
+    tw::reports::WriteReport(options.format, result, reportFile, std::cout);
+    if (reportFile.empty()) {
         std::cout.flush();
         if (!std::cout)
             return Fail("cannot write to standard output");

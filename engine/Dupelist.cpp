@@ -10,8 +10,27 @@
 #include <chrono>
 #include <exception>
 #include <thread>
+#include <unordered_set>
 
 namespace tw {
+
+namespace {
+
+// A file as the system knows it: device and inode.
+struct TRealFile {
+    unsigned long long device;
+    unsigned long long inode;
+    bool operator==(const TRealFile&) const = default;
+};
+
+struct TRealFileHash {
+    std::size_t operator()(const TRealFile& file) const
+    {
+        return std::hash<unsigned long long>()(file.inode * 31 + file.device);
+    }
+};
+
+} // namespace
 
 unsigned DefaultReaderThreads()
 {
@@ -71,7 +90,15 @@ bool TDupeList::CollectFiles()
     walk.Extensions = Extensions;
     walk.Exclude = Exclude;
     walk.OnListLineMiss = OnListLineMiss;
-    fileList_ = walk.Collect(Path);
+    walk.OnSkipped = OnSkipped;
+    walk.OnDanglingLink = OnDanglingLink;
+    std::vector<TWalkedFile> files = walk.Collect(Path);
+    fileList_.reserve(files.size());
+    namedFiles_.reserve(files.size());
+    for (TWalkedFile& file : files) {
+        fileList_.push_back(std::move(file.Name));
+        namedFiles_.push_back(file.Named);
+    }
     CheckStop();
     return !fileList_.empty();
 }
@@ -84,10 +111,32 @@ void TDupeList::ReadFiles()
         filesRead_ = 0;
         TSourceReader reader(fileList_, TReadStart{StartLine, WholeFile}, ReaderThreads);
         std::size_t stored = 0;
+        // A real file reached by a second name (a link, a list naming it twice, or a
+        // folder and a file in it) is read under the name it was first met by only.
+        std::unordered_set<TRealFile, TRealFileHash> seen;
+        std::vector<bool> leftOut(fileList_.size());
         for (std::int32_t i = 0; i < fileCount; ++i) {
             currentFile_ = fileList_[static_cast<std::size_t>(i)];
             Notify(OnFileProgress, TDupeProgressKind::dpStep, i + 1);
-            const TSourceReader::FileCounts counts = reader.Take(i);
+            TSourceReader::FileCounts counts;
+            try {
+                counts = reader.Take(i);
+            } catch (const TFileError& error) {
+                // A file met by a walk that cannot be read is passed over; one named
+                // directly ends the search.
+                if (namedFiles_[static_cast<std::size_t>(i)])
+                    throw;
+                if (OnSkipped)
+                    OnSkipped(TSkippedEntry{currentFile_, error.Reason().empty() ? error.what() : error.Reason()});
+                leftOut[static_cast<std::size_t>(i)] = true;
+                lineMarks_.emplace_back();
+                continue;
+            }
+            if (!seen.insert(TRealFile{counts.device, counts.inode}).second) {
+                leftOut[static_cast<std::size_t>(i)] = true;
+                lineMarks_.emplace_back();
+                continue;
+            }
             // Record positions are 32-bit.
             stored += counts.records;
             if (stored > static_cast<std::size_t>(MaxLineNumber))
@@ -101,9 +150,11 @@ void TDupeList::ReadFiles()
         std::vector<TMemRecord>& records = dataset_.Records();
         records.reserve(stored);
         fileStarts_.reserve(fileList_.size() + 1);
+        std::vector<TMemRecord> unused;
         for (std::int32_t i = 0; i < fileCount; ++i) {
             fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
-            reader.MoveRecords(i, records);
+            reader.MoveRecords(i, leftOut[static_cast<std::size_t>(i)] ? unused : records);
+            unused.clear();
         }
         fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
         linesStored_ += static_cast<std::int64_t>(stored);

@@ -68,6 +68,10 @@ public:
     TDupeProgressEvent OnCompareProgress;
     // Told about list-file lines that name nothing; the search goes on without them.
     std::function<void(const TListLineMiss&)> OnListLineMiss;
+    // Told about files and folders a walk met but could not read (FileWalk.h), and
+    // about links to nowhere; the search goes on without them.
+    std::function<void(const TSkippedEntry&)> OnSkipped;
+    std::function<void(const std::string& link)> OnDanglingLink;
     // When set and true, the search ends at its next step by throwing TSearchStopped.
     const std::atomic<bool>* Stop = nullptr;
 
@@ -98,6 +102,7 @@ public:
     std::int64_t LinesStored() const { return linesStored_; }
     std::int64_t LinesCompared() const { return linesCompared_; }
     std::int32_t ElapsedMs() const { return elapsedMs_; }
+    // Files read, each real file (device and inode) once however many names lead to it.
     std::int32_t FilesRead() const { return filesRead_; }
 
 private:
@@ -146,6 +151,7 @@ private:
 
     std::vector<TDupeListEntry> entries_;
     std::vector<std::string> fileList_;
+    std::vector<bool> namedFiles_; // named directly rather than met by a walk, by file id
     TMemDataset dataset_;
     std::vector<std::int32_t> fileStarts_; // position of each file's first record, then the record count
     std::vector<TLineMarks> lineMarks_;    // by file id

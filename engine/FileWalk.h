@@ -1,9 +1,16 @@
 // Collecting the source files of a search: a folder (with or without its subfolders), a
 // single file, or a list file naming files and folders. Nothing here reads a source file.
+//
+// What a walk cannot read follows one rule, as ripgrep's walk does: a file or folder
+// named directly (the path, a line of the list file) that cannot be read is an error; one
+// met by walking a folder is passed over and told to OnSkipped, and the walk goes on. A
+// link that leads nowhere is no file: it is told to OnDanglingLink and passed over.
 #pragma once
 
 #include "engine/Glob.h"
+#include "engine/TextFile.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +29,24 @@ struct TListLineMiss {
     std::string Name;
 };
 
+// The path of a search names nothing.
+class TPathNotFound : public TFileError {
+public:
+    using TFileError::TFileError;
+};
+
+// A file or folder passed over, and why, in the system's words.
+struct TSkippedEntry {
+    std::string Name;
+    std::string Reason;
+};
+
+// A file the search reads, and whether it was named directly rather than met by a walk.
+struct TWalkedFile {
+    std::string Name;
+    bool Named = false;
+};
+
 class TFileWalk {
 public:
     bool Recurse = false;     // descend into subfolders
@@ -34,12 +59,15 @@ public:
     // entered.
     std::vector<TGlob> Exclude;
     std::function<void(const TListLineMiss&)> OnListLineMiss;
+    std::function<void(const TSkippedEntry&)> OnSkipped;
+    std::function<void(const std::string& link)> OnDanglingLink;
 
     // The files to read, in the order they are to be read: a folder's entries in byte
-    // order of their names. Empty when Path names nothing. Throws TFileError for a path
-    // or a listed name that is neither a regular file nor a folder, and when the list
-    // file cannot be read.
-    std::vector<std::string> Collect(const std::string& path);
+    // order of their names. Empty when Path is empty or names an empty folder. Throws
+    // TPathNotFound for a path that does not exist, TFileError for a path or
+    // listed name that cannot be read or is neither a regular file nor a folder, and a
+    // list file that cannot be read.
+    std::vector<TWalkedFile> Collect(const std::string& path);
 
 private:
     struct FolderId {
@@ -52,12 +80,14 @@ private:
     };
 
     // Folder ends with a delimiter; its first RootLength characters name the folder the
-    // walk began in, which the exclude patterns are relative to.
-    void ScanFolder(const std::string& folder, std::size_t rootLength);
+    // walk began in, which the exclude patterns are relative to. Named: the folder was
+    // named directly, so that failing to read it is an error.
+    void ScanFolder(const std::string& folder, std::size_t rootLength, bool named);
     bool Excluded(std::string_view relativePath) const;
     void CollectFromListFile(const std::string& listFile);
+    void Skip(const std::string& name, int error);
 
-    std::vector<std::string> files_;
+    std::vector<TWalkedFile> files_;
     std::vector<std::string> nameEndings_;
     std::unordered_set<FolderId, FolderIdHash> visitedFolders_; // walked once, however linked
 };

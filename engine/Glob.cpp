@@ -7,67 +7,54 @@ namespace tw {
 
 namespace {
 
-// Matches pattern positions against path positions once each: a pattern with many
-// stars would otherwise take exponential time on a deep path.
-class TGlobMatcher {
-public:
-    TGlobMatcher(std::string_view pattern, std::string_view path)
-        : pattern_(pattern), path_(path), known_((pattern.size() + 1) * (path.size() + 1), Unknown)
-    {
-    }
-
-    bool Match(std::size_t p, std::size_t t)
-    {
-        std::int8_t& slot = known_[p * (path_.size() + 1) + t];
-        if (slot == Unknown)
-            slot = Compute(p, t) ? Yes : No;
-        return slot == Yes;
-    }
-
-private:
-    static constexpr std::int8_t Unknown = -1, No = 0, Yes = 1;
-
-    bool Compute(std::size_t p, std::size_t t)
-    {
-        if (p == pattern_.size())
-            return t == path_.size();
-        const std::string_view rest = pattern_.substr(p);
-        if (rest == "/**" && t == path_.size())
-            return true;
+// Whether Pattern matches all of Path, by a table of (pattern position, path position)
+// worked from the ends: each entry takes a constant number of steps whatever the pattern
+// holds, so a match costs time in proportion to the pattern's length times the path's,
+// however many stars and folders there are.
+bool GlobMatch(std::string_view pattern, std::string_view path)
+{
+    const std::size_t m = pattern.size();
+    const std::size_t n = path.size();
+    const std::size_t width = n + 1;
+    // match[p * width + t]: pattern from p matches path from t. skip[t], for a "**/" at p:
+    // some folder name ends at or after t, and the pattern after "**/" matches the path
+    // after that name's "/".
+    std::vector<std::uint8_t> match((m + 1) * width, 0);
+    std::vector<std::uint8_t> skip(width, 0);
+    match.back() = 1; // the empty rest of the pattern matches the empty rest of the path
+    for (std::size_t p = m; p-- > 0;) {
+        const std::string_view rest = pattern.substr(p);
+        std::uint8_t* row = &match[p * width];
         if (rest.starts_with("**/")) {
+            const std::uint8_t* after = &match[(p + 3) * width];
+            skip[n] = 0;
+            for (std::size_t t = n; t-- > 0;)
+                skip[t] = (path[t] == '/' && after[t + 1]) || skip[t + 1];
             // No folder, or any run of whole folder names.
-            if (Match(p + 3, t))
-                return true;
-            for (std::size_t k = t; k < path_.size(); ++k)
-                if (path_[k] == '/' && Match(p + 3, k + 1))
-                    return true;
-            return false;
+            for (std::size_t t = 0; t <= n; ++t)
+                row[t] = after[t] || skip[t];
+        } else if (rest.starts_with("**")) {
+            const std::uint8_t* after = &match[(p + 2) * width];
+            row[n] = after[n];
+            for (std::size_t t = n; t-- > 0;)
+                row[t] = after[t] || row[t + 1];
+        } else if (rest[0] == '*') {
+            const std::uint8_t* after = &match[(p + 1) * width];
+            row[n] = after[n];
+            for (std::size_t t = n; t-- > 0;)
+                row[t] = after[t] || (path[t] != '/' && row[t + 1]);
+        } else {
+            const std::uint8_t* after = &match[(p + 1) * width];
+            for (std::size_t t = 0; t < n; ++t)
+                row[t] = (rest[0] == '?' ? path[t] != '/' : path[t] == rest[0]) && after[t + 1];
+            row[n] = 0;
         }
-        if (rest.starts_with("**")) {
-            for (std::size_t k = t; k <= path_.size(); ++k)
-                if (Match(p + 2, k))
-                    return true;
-            return false;
-        }
-        if (rest[0] == '*') {
-            for (std::size_t k = t;; ++k) {
-                if (Match(p + 1, k))
-                    return true;
-                if (k == path_.size() || path_[k] == '/')
-                    return false;
-            }
-        }
-        if (t == path_.size())
-            return false;
-        if (rest[0] == '?')
-            return path_[t] != '/' && Match(p + 1, t + 1);
-        return path_[t] == rest[0] && Match(p + 1, t + 1);
+        // "/**" at the very end also matches the folder itself.
+        if (rest == "/**")
+            row[n] = 1;
     }
-
-    std::string_view pattern_;
-    std::string_view path_;
-    std::vector<std::int8_t> known_;
-};
+    return match[0] != 0;
+}
 
 } // namespace
 
@@ -83,7 +70,7 @@ TGlob::TGlob(std::string pattern) : pattern_(std::move(pattern))
 
 bool TGlob::Matches(std::string_view relativePath) const
 {
-    return TGlobMatcher(pattern_, relativePath).Match(0, 0);
+    return GlobMatch(pattern_, relativePath);
 }
 
 } // namespace tw

@@ -128,6 +128,13 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
         stop.Poll(observer);
         list.CheckStop();
     };
+    list.OnSkipped = [&](const TSkippedEntry& entry) { result.Skipped.push_back(entry); };
+    list.OnDanglingLink = [&](const std::string& link) {
+        TSearchMessage warning;
+        warning.Code = TSearchMessageCode::DanglingLink;
+        warning.File = link;
+        result.Warnings.push_back(std::move(warning));
+    };
     list.OnFileProgress = [&](TDupeList* sender, TDupeProgressKind kind, std::int32_t value) {
         if (kind != TDupeProgressKind::dpStep)
             edge(TSearchPhase::Reading, kind, value, sender->CurrentFile());
@@ -167,10 +174,16 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
         result.Outcome = TSearchResult::TOutcome::Stopped;
         result.Entries = {};
         result.Groups.Clear();
+    } catch (const TPathNotFound& e) {
+        result.Outcome = TSearchResult::TOutcome::Failed;
+        TSearchMessage error = ErrorOf(TSearchMessageCode::PathNotFound, e.what());
+        error.File = e.FileName();
+        result.Error = std::move(error);
     } catch (const TFileError& e) {
         result.Outcome = TSearchResult::TOutcome::Failed;
         TSearchMessage error = ErrorOf(TSearchMessageCode::CannotReadFile, e.what());
         error.File = e.FileName().empty() ? list.CurrentFile() : e.FileName();
+        error.Reason = e.Reason();
         result.Error = std::move(error);
     } catch (const std::bad_alloc&) {
         result.Outcome = TSearchResult::TOutcome::Failed;

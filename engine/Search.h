@@ -73,7 +73,9 @@ enum class TSearchMessageCode : std::uint8_t {
     // Warnings: the search goes on.
     ListLineNamesNothing, // File = list file, Line, Name = what the line names
     MarkerNeverMatches,   // Name = the marker as the search compares it (upper-cased)
+    DanglingLink,         // File = a link met by a walk that leads nowhere
     // Errors: the search ends.
+    PathNotFound,         // File = the path
     CannotReadFile,       // File, Reason; Text = the whole message in English
     OutOfMemory,
     Failed,               // anything else; Text = what the system said
@@ -107,6 +109,9 @@ struct TSearchResult {
     // With a baseline: the number of pairs it left out.
     std::optional<std::int32_t> BaselineKnown;
     std::vector<TSearchMessage> Warnings;
+    // Files and folders met by a walk that could not be read: passed over, the search
+    // done on the rest (FileWalk.h). A program tells them and ends with an error status.
+    std::vector<TSkippedEntry> Skipped;
     // Set when Outcome is Failed.
     std::optional<TSearchMessage> Error;
     // The options it ran with.

@@ -145,6 +145,8 @@ void TSourceReader::Work(std::size_t thread)
         try {
             records.clear();
             slot.counts.lines = ReadSourceLines(files_[index], start_, buffer, records, &slot.marks);
+            slot.counts.device = buffer.Stamp().Device;
+            slot.counts.inode = buffer.Stamp().Inode;
             if (!slot.marks.Stamp.Settled(startedNs_))
                 slot.marks = TLineMarks();
             stream.Append(records.data(), records.size());

@@ -64,6 +64,9 @@ public:
     struct FileCounts {
         std::size_t records = 0;
         std::int64_t lines = 0;
+        // The file as the system knows it, whatever name led to it.
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
     };
 
     TSourceReader(const std::vector<std::string>& files, TReadStart start, unsigned threads);

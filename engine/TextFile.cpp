@@ -16,7 +16,7 @@ namespace {
 
 [[noreturn]] void ThrowFileError(const char* what, const std::string& fileName, int error)
 {
-    throw TFileError(fileName, std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
+    throw TFileError(fileName, std::string(what) + " \"" + fileName + "\": " + std::strerror(error), std::strerror(error));
 }
 
 long long NsOf(const struct timespec& t)
@@ -92,7 +92,7 @@ void TFileBuffer::Load(const std::string& fileName)
     if (S_ISDIR(info.st_mode))
         ThrowFileError("Cannot read file", fileName, EISDIR);
     if (!S_ISREG(info.st_mode))
-        throw TFileError(fileName, "Cannot read file \"" + fileName + "\": not a regular file");
+        throw TFileError(fileName, "Cannot read file \"" + fileName + "\": not a regular file", "not a regular file");
     stamp_ = StampOf(info);
     // A file that shrank while being read gives what is there.
     LoadRange(file.get(), fileName, 0, static_cast<std::size_t>(info.st_size));

@@ -20,14 +20,17 @@ namespace tw {
 class TFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-    TFileError(std::string fileName, const std::string& message)
-        : std::runtime_error(message), fileName_(std::move(fileName))
+    TFileError(std::string fileName, const std::string& message, std::string reason = {})
+        : std::runtime_error(message), fileName_(std::move(fileName)), reason_(std::move(reason))
     {
     }
     const std::string& FileName() const { return fileName_; }
+    // What failed, in the system's words ("Permission denied"), where the thrower knew it.
+    const std::string& Reason() const { return reason_; }
 
 private:
     std::string fileName_;
+    std::string reason_;
 };
 
 // What a regular file was when it was read: the same stamp later means the same bytes,

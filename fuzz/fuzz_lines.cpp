@@ -165,16 +165,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each line on its own, then all lines as one block.
     std::string previousNormal;
     std::string block;
-    std::string joined;
+    std::string linesJoined;
     for (std::string_view line : lines) {
         CheckLine(line, previousNormal, choose);
         previousNormal = ReferenceNormalForm(line);
-        joined.append(line);
+        linesJoined.append(line);
         block.append(line).append("\r\n");
     }
     // Line breaks count as blanks: a block's sum is that of its lines joined.
     const std::uint32_t blockSum = tw::TextCheckSum(block);
-    FUZZ_CHECK(blockSum == tw::TextCheckSum(joined));
+    FUZZ_CHECK(blockSum == tw::TextCheckSum(linesJoined));
     FUZZ_CHECK(blockSum == ReferenceCrc(ReferenceNormalForm(block)));
     // Without a NUL byte every byte of the text is in some line or a line break.
     if (text.find('\0') == std::string_view::npos)

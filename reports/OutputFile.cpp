@@ -82,6 +82,7 @@ void WriteDirectly(const std::string& path, std::string_view content, const std:
 char g_tempPath[PATH_MAX + 32];
 std::atomic<bool> g_tempActive{false};
 struct sigaction g_previous[3];
+bool g_handled[3]; // the signals the handler is installed for: those not ignored
 constexpr int kCleanupSignals[3] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void RemoveTempOnSignal(int signal)
@@ -105,8 +106,14 @@ public:
         struct sigaction action {};
         action.sa_handler = RemoveTempOnSignal;
         sigemptyset(&action.sa_mask);
-        for (int k = 0; k < 3; ++k)
-            ::sigaction(kCleanupSignals[k], &action, &g_previous[k]);
+        // A signal ignored when the program started (nohup, trap "" HUP, SIGINT in a
+        // background job) stays ignored: it ends nothing, so it removes nothing.
+        for (int k = 0; k < 3; ++k) {
+            ::sigaction(kCleanupSignals[k], nullptr, &g_previous[k]);
+            g_handled[k] = g_previous[k].sa_handler != SIG_IGN;
+            if (g_handled[k])
+                ::sigaction(kCleanupSignals[k], &action, nullptr);
+        }
     }
     ~TempFileGuard()
     {
@@ -114,7 +121,8 @@ public:
         if (!path_.empty() && !renamed_)
             ::unlink(path_.c_str());
         for (int k = 0; k < 3; ++k)
-            ::sigaction(kCleanupSignals[k], &g_previous[k], nullptr);
+            if (g_handled[k])
+                ::sigaction(kCleanupSignals[k], &g_previous[k], nullptr);
     }
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;
@@ -170,6 +178,47 @@ int TempFileGuard::Create(const std::string& folder, std::string& path)
     return fd;
 }
 
+// The descriptor a name stands for: /dev/stdout, /dev/stderr, /dev/fd/N and
+// /proc/self/fd/N (or /proc/<this process>/fd/N), looked for in the name and in every
+// link it leads through, before the link to the open file itself is followed; -1 for
+// any other name.
+int DescriptorNamed(const std::string& fileName)
+{
+    const std::string ownProc = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    const auto numberAfter = [](const std::string& path, const std::string& prefix) {
+        if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
+            return -1;
+        int fd = 0;
+        for (std::size_t k = prefix.size(); k < path.size(); ++k) {
+            if (path[k] < '0' || path[k] > '9' || fd > 100000000)
+                return -1;
+            fd = fd * 10 + (path[k] - '0');
+        }
+        return fd;
+    };
+    std::string current = fileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        if (current == "/dev/stdout")
+            return STDOUT_FILENO;
+        if (current == "/dev/stderr")
+            return STDERR_FILENO;
+        for (const std::string& prefix : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                          std::string("/proc/thread-self/fd/"), ownProc})
+            if (const int fd = numberAfter(current, prefix); fd >= 0)
+                return fd;
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return -1;
+        char target[PATH_MAX];
+        const ssize_t len = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (len < 0)
+            return -1;
+        const std::string next(target, static_cast<std::size_t>(len));
+        current = !next.empty() && next[0] == '/' ? next : FolderOf(current) + "/" + next;
+    }
+    return -1;
+}
+
 bool MayWrite(const std::string& path, const struct stat& info)
 {
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
@@ -181,6 +230,15 @@ void WriteOutputFile(const std::string& fileName, std::string_view content)
 {
     if (fileName.empty())
         throw TFileError("Cannot write: no file name given");
+    // An open descriptor (the shell's redirection of standard output, say) is written
+    // through at its offset: replacing what it names would cut out what others wrote
+    // into the same file before and after.
+    if (const int fd = DescriptorNamed(fileName); fd >= 0) {
+        if (::fcntl(fd, F_GETFD) < 0)
+            FailErrno(fileName, errno);
+        WriteAll(fd, content, fileName);
+        return;
+    }
     struct stat info {};
     // stat follows every link, /proc's links to open descriptors included.
     const bool exists = ::stat(fileName.c_str(), &info) == 0;
@@ -193,8 +251,7 @@ void WriteOutputFile(const std::string& fileName, std::string_view content)
         return;
     }
     const std::string target = FollowLinks(fileName);
-    // A link into /proc (such as /dev/stdout redirected to a file) names an open
-    // descriptor, not a place where a file could be put instead.
+    // Another process's descriptor names no place where a file could be put instead.
     if (exists && target.rfind("/proc/", 0) == 0) {
         WriteDirectly(fileName, content, fileName, true);
         return;

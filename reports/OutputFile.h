@@ -15,12 +15,16 @@ namespace tw {
 // - A file with more than one hard link, or one in a folder the user may not write, is
 //   written in place instead, so that it stays the file the links and the folder hold.
 // - A symbolic link is followed: the file it points to is written, the link stays.
-// - Anything else (a device such as /dev/null, a FIFO, /dev/stdout, a process
-//   substitution) is opened and written as it is, never replaced.
+// - A name of an open descriptor of this process (/dev/stdout, /dev/stderr, /dev/fd/N,
+//   /proc/self/fd/N) is written through that descriptor at its current offset, so that
+//   a file the shell redirected it to keeps what stands before and after.
+// - Anything else (a device such as /dev/null, a FIFO, a process substitution) is
+//   opened and written as it is, never replaced.
 // - A file that is read-only (no write permission for this user, or no write bit at all,
 //   which even root respects here) is refused, and its content kept.
 // - The temporary file is removed on every error, and when SIGINT, SIGTERM or SIGHUP
-//   arrives while it exists. Its name is short, whatever the length of FileName.
+//   arrives while it exists, unless the signal was ignored when the write began (then
+//   it stays ignored). Its name is short, whatever the length of FileName.
 void WriteOutputFile(const std::string& fileName, std::string_view content);
 
 } // namespace tw

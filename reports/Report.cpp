@@ -181,7 +181,17 @@ void WriteJson(std::ostream& out, const TSearchResult& result)
         report << (g ? ",\n" : "\n") << "    {\"checksum\": \"" << CheckSumText(node.CheckSum)
                << "\", \"occurrences\": " << node.Count() << ", \"length\": " << node.LineCount() << "}";
     }
-    report << (result.Groups.Count() ? "\n  ]\n}\n" : "]\n}\n");
+    report << (result.Groups.Count() ? "\n  ]" : "]");
+    // What a walk could not read, only when there is any: reports of complete searches
+    // stay as they were.
+    if (!result.Skipped.empty()) {
+        report << ",\n  \"skipped\": [";
+        for (std::size_t k = 0; k < result.Skipped.size(); ++k)
+            report << (k ? ",\n" : "\n") << "    {\"name\": " << JsonString(result.Skipped[k].Name)
+                   << ", \"reason\": " << JsonString(result.Skipped[k].Reason) << "}";
+        report << "\n  ]";
+    }
+    report << "\n}\n";
 }
 
 } // namespace tw::reports

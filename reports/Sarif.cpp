@@ -23,13 +23,18 @@ std::string MessageText(std::string_view text)
     return out;
 }
 
-std::string PhysicalLocation(const TReportPath& path, const TDupeLines& lines)
+std::string ArtifactLocation(const TReportPath& path)
 {
     std::string artifact = "{\"uri\": " + JsonString(ArtifactUri(path));
     if (path.Relative)
         artifact += ", \"uriBaseId\": \"SRCROOT\"";
-    return "{\"artifactLocation\": " + artifact + "}, \"region\": {\"startLine\": " + std::to_string(lines.FirstLine)
-        + ", \"endLine\": " + std::to_string(lines.LastLine) + "}}";
+    return artifact + "}";
+}
+
+std::string PhysicalLocation(const TReportPath& path, const TDupeLines& lines)
+{
+    return "{\"artifactLocation\": " + ArtifactLocation(path) + ", \"region\": {\"startLine\": "
+        + std::to_string(lines.FirstLine) + ", \"endLine\": " + std::to_string(lines.LastLine) + "}}";
 }
 
 } // namespace
@@ -75,7 +80,21 @@ void WriteSarif(std::ostream& out, const TSearchResult& result, const TReportLoc
             << "       \"properties\": {\"checksum\": \"" << checkSum << "\", \"length\": "
             << BlockLength(e.Source) << "}}";
     }
-    out << (Count(result) ? "\n    ]\n" : "]\n") << "  }]\n}\n";
+    out << (Count(result) ? "\n    ]" : "]");
+    // Files and folders the walk could not read, as notifications of the run, only when
+    // there are any: the run then did not see the whole tree.
+    if (!result.Skipped.empty()) {
+        out << ",\n    \"invocations\": [{\"executionSuccessful\": false, \"toolExecutionNotifications\": [";
+        for (std::size_t k = 0; k < result.Skipped.size(); ++k) {
+            const TSkippedEntry& skipped = result.Skipped[k];
+            out << (k ? ",\n" : "\n") << "      {\"level\": \"error\", \"message\": {\"text\": "
+                << JsonString("Passed over: " + skipped.Reason) << "},\n"
+                << "       \"locations\": [{\"physicalLocation\": {\"artifactLocation\": "
+                << ArtifactLocation(locations.Of(skipped.Name)) << "}}]}";
+        }
+        out << "\n    ]}]";
+    }
+    out << "\n  }]\n}\n";
 }
 
 } // namespace tw::reports

@@ -38,6 +38,10 @@ QString SStartmarkePasstNie() { return Tr("Die Startmarke \"%s\" enthält Leerze
 QString SDateiNichtLesbar() { return Tr("Die Datei %s kann nicht gelesen werden."); }
 QString SZuWenigSpeicher() { return Tr("Nicht genug Speicher für die Suche."); }
 QString SBerichtGespeichert() { return Tr("Bericht gespeichert: %s"); }
+QString SVerweisInsLeere() { return Tr("Verweis ins Leere, übergangen: %s"); }
+QString SAusgelassen() { return Tr("%s (%s), ausgelassen"); }
+QString SUndWeitere() { return Tr("... und %d weitere"); }
+QString SPfadNichtGefunden() { return Tr("Pfad nicht gefunden: %s"); }
 
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {

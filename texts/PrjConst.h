@@ -60,6 +60,15 @@ QString SZuWenigSpeicher();
 // Status line after "Bericht speichern..."; %s = the file written.
 QString SBerichtGespeichert();
 
+// Warning after a search; %s = a link met in a folder that leads nowhere.
+QString SVerweisInsLeere();
+// Line of the warning after a search, for a file or folder it could not read; %s = its name, %s = the reason in the system's words.
+QString SAusgelassen();
+// Last line of a long warning after a search; %d = the lines not shown.
+QString SUndWeitere();
+// Warning when the path to search names nothing; %s = the path.
+QString SPfadNichtGefunden();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

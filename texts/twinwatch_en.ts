@@ -85,6 +85,22 @@
         <source>Bericht gespeichert: %s</source>
         <translation>Report saved: %s</translation>
     </message>
+    <message>
+        <source>Verweis ins Leere, übergangen: %s</source>
+        <translation>Link to nothing, passed over: %s</translation>
+    </message>
+    <message>
+        <source>%s (%s), ausgelassen</source>
+        <translation>%s (%s), left out</translation>
+    </message>
+    <message>
+        <source>... und %d weitere</source>
+        <translation>... and %d more</translation>
+    </message>
+    <message>
+        <source>Pfad nicht gefunden: %s</source>
+        <translation>Path not found: %s</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>

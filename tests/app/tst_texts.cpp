@@ -77,6 +77,10 @@ private slots:
         row("SDateiNichtLesbar", SDateiNichtLesbar, "Die Datei %s kann nicht gelesen werden.", "The file %s cannot be read.");
         row("SZuWenigSpeicher", SZuWenigSpeicher, "Nicht genug Speicher für die Suche.", "Not enough memory for the search.");
         row("SBerichtGespeichert", SBerichtGespeichert, "Bericht gespeichert: %s", "Report saved: %s");
+        row("SVerweisInsLeere", SVerweisInsLeere, "Verweis ins Leere, übergangen: %s", "Link to nothing, passed over: %s");
+        row("SAusgelassen", SAusgelassen, "%s (%s), ausgelassen", "%s (%s), left out");
+        row("SUndWeitere", SUndWeitere, "... und %d weitere", "... and %d more");
+        row("SPfadNichtGefunden", SPfadNichtGefunden, "Pfad nicht gefunden: %s", "Path not found: %s");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");

@@ -1,7 +1,7 @@
 // twinwatch-cli among FIFOs, devices, links, read-only reports and names that are not
 // UTF-8: it never hangs, never replaces what it should write into, never garbles a name.
 #include "tests/cli/CliRunner.h"
-#include "../engine/FileChecks.h"
+#include "tests/engine/FileChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +152,7 @@ TEST(CliHostile, WarnsAboutListLinesNamingNothingAndMarkersThatCannotMatch)
     EXPECT_NE(marker.err.find("warning: the start marker \"END OF HEADER\""), std::string::npos) << marker.err;
 }
 
-TEST(CliHostile, ReadErrorStartsOnALineOfItsOwn)
+TEST(CliHostile, WarningStartsOnALineOfItsOwn)
 {
     TempDir src, scratch;
     src.Write("a.pas", Block("x"));
@@ -161,12 +161,12 @@ TEST(CliHostile, ReadErrorStartsOnALineOfItsOwn)
     const std::string out = scratch.str() + "/tty.txt";
     const std::string command = Quote(TWINWATCH_CLI) + " " + Quote(src.str());
     const int status = std::system(("script -qec " + Quote(command) + " /dev/null >" + Quote(out) + " </dev/null").c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string screen = ReadAll(out);
-    const auto error = screen.find("twinwatch-cli: Cannot open file");
-    ASSERT_NE(error, std::string::npos) << screen;
+    const auto warning = screen.find("twinwatch-cli: warning: \"" + src.str() + "/b.pas\" is a link to nothing");
+    ASSERT_NE(warning, std::string::npos) << screen;
     ASSERT_NE(screen.find("Reading files"), std::string::npos) << screen;
-    EXPECT_TRUE(error == 0 || screen[error - 1] == '\r' || screen[error - 1] == '\n') << screen;
+    EXPECT_TRUE(warning == 0 || screen[warning - 1] == '\r' || screen[warning - 1] == '\n') << screen;
 }
 
 // Two gigabytes of line breaks: too slow for the sanitizer build, which checks the same

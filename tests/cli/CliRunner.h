@@ -1,8 +1,8 @@
 // Runs the real twinwatch-cli with its output caught in files.
 #pragma once
 
-#include "../engine/FileChecks.h"
-#include "../engine/TempDir.h"
+#include "tests/engine/FileChecks.h"
+#include "tests/engine/TempDir.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -57,5 +57,25 @@ inline std::string Block(const std::string& stem)
     return text;
 }
 
+// The lines read_report.py prints about a report, or its complaint.
+inline std::string ReadReport(const TempDir& scratch, const std::string& kind, const std::string& file)
+{
+    std::string command = "/usr/bin/python3 " + Quote(TW_READ_REPORT) + " " + kind + " " + Quote(file);
+    if (kind == "sarif")
+        command += " " + Quote(TW_SARIF_SCHEMA);
+    const std::string out = scratch.str() + "/read.txt";
+    const int status = std::system((command + " >" + Quote(out) + " 2>&1").c_str());
+    const std::string text = ReadAll(out);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "read_report failed: " + text;
+}
+
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 } // namespace tw::test

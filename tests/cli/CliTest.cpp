@@ -37,7 +37,7 @@ TEST(Cli, ErrorsGoToStderrWithExitCodeTwo)
 {
     TempDir src, scratch;
     src.Write("a.pas", Block("x"));
-    std::filesystem::create_symlink(src.path() / "nowhere", src.path() / "b.pas");
+    std::filesystem::create_directory(scratch.path() / "empty-folder");
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -47,7 +47,9 @@ TEST(Cli, ErrorsGoToStderrWithExitCodeTwo)
         {{"-m"}, "-m needs a value"},
         {{"-f", "pdf", "."}, "unknown format \"pdf\""},
         {{scratch.str() + "/empty-folder"}, "No files found in \"" + scratch.str() + "/empty-folder\""},
-        {{src.str()}, src.str() + "/b.pas"},
+        {{scratch.str() + "/no-such-folder"}, "\"" + scratch.str() + "/no-such-folder\" does not exist"},
+        {{"-m", "-1", "."}, "--min-lines needs a number of lines, not -1"},
+        {{"-m", "99999999999", "."}, "--min-lines 99999999999 is too large (at most 2147483647)"},
         {{"-o", scratch.str() + "/missing/dir/out.txt", src.str() + "/a.pas"}, scratch.str() + "/missing/dir/out.txt"},
         {{"--extensions", "pas,", "."}, "--extensions: the list of file extensions \"pas,\" holds an empty item"},
         {{"--extensions=src/*.pas", "."}, "\"src/*.pas\" is no file extension"},
@@ -114,18 +116,6 @@ TEST(Cli, CsvAndJsonReports)
 
 namespace {
 
-// The lines read_report.py prints about a report, or its complaint.
-std::string ReadReport(const TempDir& scratch, const std::string& kind, const std::string& file)
-{
-    std::string command = "/usr/bin/python3 " + Quote(TW_READ_REPORT) + " " + kind + " " + Quote(file);
-    if (kind == "sarif")
-        command += " " + Quote(TW_SARIF_SCHEMA);
-    const std::string out = scratch.str() + "/read.txt";
-    const int status = std::system((command + " >" + Quote(out) + " 2>&1").c_str());
-    const std::string text = ReadAll(out);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "read_report failed: " + text;
-}
-
 // Block with Count lines of its own inserted after the marker: the same block, moved down.
 std::string MovedBlock(const std::string& stem, const std::string& filler, int count)
 {
@@ -134,15 +124,6 @@ std::string MovedBlock(const std::string& stem, const std::string& filler, int c
     for (int k = 0; k < count; ++k)
         inserted += "  " + filler + std::to_string(k) + " := 0;\n";
     return text.insert(std::string("implementation\n").size(), inserted);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 } // namespace

@@ -9,6 +9,7 @@ Usage: read_report.py sarif FILE SCHEMA
 sarif:        validates FILE against the SARIF 2.1.0 JSON schema, then prints
                   base URI
                   result RULE URI START END -> URI START END MESSAGE FINGERPRINT
+                  notification LEVEL URI MESSAGE successful|failed
 codeclimate:  issue PATH BEGIN END CHECK SEVERITY FINGERPRINT DESCRIPTION
 cpd:          duplication LINES TOKENS
                   file PATH LINE ENDLINE
@@ -76,6 +77,12 @@ def sarif(file, schema_file):
         fingerprints.append(fingerprint)
         print("result", result["ruleId"], sides[0], "->", sides[1], s(result["message"]["text"]), fingerprint)
     unique(fingerprints)
+    for invocation in run.get("invocations", []):
+        for note in invocation.get("toolExecutionNotifications", []):
+            (location,) = note["locations"]
+            artifact = location["physicalLocation"]["artifactLocation"]
+            print("notification", note["level"], s(artifact["uri"]), s(note["message"]["text"]),
+                  "successful" if invocation["executionSuccessful"] else "failed")
 
 
 def codeclimate(file):

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <tuple>
 
@@ -38,7 +44,8 @@ TEST(Dupelist, EmptyPathFindsNothingAndSendsOnlyDone)
     EXPECT_FALSE(list.Execute());
     EXPECT_EQ(events, (std::vector<std::pair<TDupeProgressKind, int>>{{TDupeProgressKind::dpDone, 0}}));
     EXPECT_EQ(list.ElapsedMs(), 0);
-    EXPECT_FALSE(MakeList("/no/such/folder/anywhere").Execute());
+    // A path that names nothing says so, rather than "no files".
+    EXPECT_THROW(MakeList("/no/such/folder/anywhere").Execute(), TPathNotFound);
 }
 
 TEST(Dupelist, TwoFilesWithTheSameBlockGiveOneEntryWithoutItsMirror)
@@ -223,33 +230,91 @@ TEST(Dupelist, ListFileTakesFilesUnchangedAndSearchesFolders)
     files.UseFileList = true;
     const auto got = ListedFiles(files);
     EXPECT_EQ(got, (std::vector<std::string>{named, dir.str() + "/folder/one.pas", named}));
-    // The same file under two ids: one entry from id 0 to id 2.
-    ASSERT_EQ(files.Count(), 1);
-    EXPECT_EQ(files.Entry(0).Source.FileId, 0);
-    EXPECT_EQ(files.Entry(0).Dest.FileId, 2);
+    // The same file named twice is read once: it does not pair with itself.
+    EXPECT_EQ(files.Count(), 0);
+    EXPECT_EQ(files.FilesRead(), 2);
 
     TDupeList plain = MakeList(list); // without the switch the list is itself the source
     EXPECT_EQ(ListedFiles(plain), (std::vector<std::string>{list}));
 }
 
-TEST(Dupelist, UnreadableFileEndsTheRunNamingIt)
+TEST(Dupelist, LinkToNowhereIsToldAndPassedOver)
 {
     TempDir dir;
     dir.Write("a.pas", Unit(CodeLines(5)));
     dir.Write("b.pas", Unit(CodeLines(5)));
     std::filesystem::create_symlink(dir.path() / "missing-target", dir.path() / "c.pas");
+    std::filesystem::create_symlink(dir.path() / "missing-target", dir.path() / "notes.txt");
     TDupeList list = MakeList(dir.str());
-    std::vector<TDupeProgressKind> kinds;
-    list.OnFileProgress = [&](TDupeList*, TDupeProgressKind k, std::int32_t) { kinds.push_back(k); };
+    std::vector<std::string> links;
+    list.OnDanglingLink = [&](const std::string& link) { links.push_back(link); };
+    EXPECT_TRUE(list.Execute());
+    EXPECT_EQ(links, std::vector<std::string>{dir.str() + "/c.pas"});
+    EXPECT_EQ(list.FilesRead(), 2);
+    EXPECT_EQ(list.Count(), 1);
+}
+
+// A file named directly that cannot be read ends the search, naming it.
+// A name in a list file that cannot be looked at ends the search, naming it; one that
+// names nothing is a warning only.
+TEST(Dupelist, UnreadableNamedFileEndsTheRunNamingIt)
+{
+    TempDir dir;
+    const auto a = dir.Write("a.pas", Unit(CodeLines(5)));
+    const std::string tooLong = dir.str() + "/" + std::string(5000, 'x') + ".pas";
+    const auto list = dir.Write("list.txt", a + "\n" + tooLong + "\n");
+    TDupeList files = MakeList(list);
+    files.UseFileList = true;
     try {
-        list.Execute();
+        files.Execute();
         FAIL() << "no error";
     } catch (const TFileError& e) {
-        EXPECT_NE(std::string(e.what()).find(dir.str() + "/c.pas"), std::string::npos) << e.what();
+        EXPECT_EQ(e.FileName(), tooLong);
+        EXPECT_EQ(e.Reason(), std::strerror(ENAMETOOLONG));
     }
-    EXPECT_EQ(list.FilesRead(), 2);
-    EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(kinds.back(), TDupeProgressKind::dpStep);
+}
+
+// Folders and files a walk meets but cannot open (here: paths longer than the system
+// takes) are passed over and told, with the reason; what lies above them is searched.
+TEST(Dupelist, WhatAWalkCannotOpenIsPassedOverAndTold)
+{
+    TempDir dir;
+    dir.Write("a.pas", Unit(CodeLines(5)));
+    // 30 levels of 200 bytes: 6,000 bytes of path, made one level at a time from the
+    // folder above, as a path that long cannot be named whole.
+    const std::string level(200, 'd');
+    // Each level's folder stays open, so that the tree can be taken down the same way.
+    struct TDeepTree {
+        std::vector<int> folders;
+        ~TDeepTree()
+        {
+            ::unlinkat(folders.back(), "deep.pas", 0);
+            for (std::size_t k = folders.size() - 1; k > 0; --k) {
+                ::unlinkat(folders[k - 1], std::string(200, 'd').c_str(), AT_REMOVEDIR);
+                ::close(folders[k]);
+            }
+            ::close(folders[0]);
+        }
+    } tree;
+    tree.folders.push_back(::open(dir.str().c_str(), O_RDONLY | O_DIRECTORY));
+    for (int k = 0; k < 30; ++k) {
+        ASSERT_EQ(::mkdirat(tree.folders.back(), level.c_str(), 0755), 0);
+        tree.folders.push_back(::openat(tree.folders.back(), level.c_str(), O_RDONLY | O_DIRECTORY));
+    }
+    const int file = ::openat(tree.folders.back(), "deep.pas", O_WRONLY | O_CREAT, 0644);
+    const std::string code = Unit(CodeLines(5));
+    ASSERT_EQ(::write(file, code.data(), code.size()), static_cast<ssize_t>(code.size()));
+    ::close(file);
+    dir.Write("b.pas", Unit(CodeLines(5)));
+    TDupeList list = MakeList(dir.str());
+    list.Recurse = true;
+    std::vector<TSkippedEntry> skipped;
+    list.OnSkipped = [&](const TSkippedEntry& entry) { skipped.push_back(entry); };
+    EXPECT_TRUE(list.Execute());
+    EXPECT_EQ(list.Count(), 1);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].Reason, std::strerror(ENAMETOOLONG));
+    EXPECT_TRUE(skipped[0].Name.starts_with(dir.str() + "/" + level)) << skipped[0].Name;
 }
 
 TEST(Dupelist, ProgressEventsInOrder)

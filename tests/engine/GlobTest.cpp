@@ -67,3 +67,77 @@ TEST(Glob, ManyStarsOnADeepPathStayFast)
     EXPECT_FALSE(TGlob("**a**a**a**a**a**a**a**a**a**a**c").Matches(path));
     EXPECT_TRUE(TGlob("**/**/**/**/**/**/b").Matches(path));
 }
+
+namespace {
+
+// The rules written out as plain backtracking, for small inputs only.
+bool ReferenceMatch(std::string_view pattern, std::string_view path)
+{
+    if (pattern.empty())
+        return path.empty();
+    if (pattern == "/**" && path.empty())
+        return true;
+    if (pattern.starts_with("**/")) {
+        if (ReferenceMatch(pattern.substr(3), path))
+            return true;
+        for (std::size_t k = 0; k < path.size(); ++k)
+            if (path[k] == '/' && ReferenceMatch(pattern.substr(3), path.substr(k + 1)))
+                return true;
+        return false;
+    }
+    if (pattern.starts_with("**")) {
+        for (std::size_t k = 0; k <= path.size(); ++k)
+            if (ReferenceMatch(pattern.substr(2), path.substr(k)))
+                return true;
+        return false;
+    }
+    if (pattern[0] == '*') {
+        for (std::size_t k = 0;; ++k) {
+            if (ReferenceMatch(pattern.substr(1), path.substr(k)))
+                return true;
+            if (k == path.size() || path[k] == '/')
+                return false;
+        }
+    }
+    if (path.empty())
+        return false;
+    if (pattern[0] == '?' ? path[0] == '/' : pattern[0] != path[0])
+        return false;
+    return ReferenceMatch(pattern.substr(1), path.substr(1));
+}
+
+} // namespace
+
+TEST(Glob, AgreesWithPlainBacktrackingOnRandomPatterns)
+{
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&](std::size_t below) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<std::size_t>(state % below);
+    };
+    const std::string_view patternParts[] = {"a", "b", "/", "*", "**", "**/", "?", "/**"};
+    const char pathChars[] = {'a', 'b', '/'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string pattern;
+        for (std::size_t k = next(6); k > 0; --k)
+            pattern += patternParts[next(std::size(patternParts))];
+        std::string path;
+        for (std::size_t k = next(9); k > 0; --k)
+            path += pathChars[next(std::size(pathChars))];
+        // The pattern as TGlob keeps it (a leading "/" or "./" and a trailing "/" dropped).
+        const TGlob glob(pattern);
+        ASSERT_EQ(glob.Matches(path), ReferenceMatch(glob.Pattern(), path)) << pattern << " on " << path;
+    }
+}
+
+// Once cubic in the depth of the path; the same pattern and tree in the benchmark notes.
+TEST(Glob, StarsAcrossAPathTwoThousandFoldersDeep)
+{
+    std::string path;
+    for (int k = 0; k < 2000; ++k)
+        path += "d/";
+    EXPECT_FALSE(TGlob("**/**/**/**/**/*a*a*a*a*a*b").Matches(path + "x.pas"));
+    EXPECT_TRUE(TGlob("**/**/**/**/**/*a*a*a*a*a*b").Matches(path + "aaaaab"));
+}

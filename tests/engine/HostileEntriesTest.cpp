@@ -47,7 +47,9 @@ TEST(HostileEntries, FolderWalkTakesRegularFilesOnly)
     TDupeList list = MakeList(h.dir.str());
     const auto root = h.dir.str() + "/";
     EXPECT_EQ(ListedFiles(list), (std::vector<std::string>{root + "a.pas", root + "b.pas", root + "c-link.pas"}));
-    EXPECT_EQ(list.Count(), 2);
+    // The link leads to a.pas, read once already: one pair, a.pas with b.pas.
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.FilesRead(), 2);
 }
 
 TEST(HostileEntries, NamedEntryThatIsNoRegularFileIsAnErrorNamingIt)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace tw;
 using namespace tw::test;
@@ -135,14 +136,36 @@ TEST(Search, OutcomesOtherThanDone)
     TempDir dir;
     EXPECT_EQ(Search(Folder(dir)).Outcome, TSearchResult::TOutcome::NoFiles);
 
-    dir.Write("a.pas", Unit(CodeLines(5)));
-    std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "b.pas");
-    const TSearchResult failed = Search(Folder(dir));
+    TSearchOptions missing;
+    missing.Path = dir.str() + "/no-such-folder";
+    const TSearchResult notFound = Search(missing);
+    ASSERT_EQ(notFound.Outcome, TSearchResult::TOutcome::Failed);
+    EXPECT_EQ(notFound.Error->Code, TSearchMessageCode::PathNotFound);
+    EXPECT_EQ(notFound.Error->File, missing.Path);
+
+    // A FIFO named as the path cannot be read as a source.
+    const std::string fifo = dir.str() + "/pipe.pas";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TSearchOptions named;
+    named.Path = fifo;
+    const TSearchResult failed = Search(named);
     ASSERT_EQ(failed.Outcome, TSearchResult::TOutcome::Failed);
     ASSERT_TRUE(failed.Error);
     EXPECT_EQ(failed.Error->Code, TSearchMessageCode::CannotReadFile);
-    EXPECT_EQ(failed.Error->File, dir.str() + "/b.pas");
-    EXPECT_NE(failed.Error->Text.find(dir.str() + "/b.pas"), std::string::npos) << failed.Error->Text;
+    EXPECT_EQ(failed.Error->File, fifo);
+    EXPECT_NE(failed.Error->Text.find(fifo), std::string::npos) << failed.Error->Text;
+
+    // A link to nowhere met by the walk is a warning; the rest is searched.
+    dir.Write("a.pas", Unit(CodeLines(5)));
+    dir.Write("b.pas", Unit(CodeLines(5)));
+    std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "c.pas");
+    const TSearchResult linked = Search(Folder(dir));
+    ASSERT_EQ(linked.Outcome, TSearchResult::TOutcome::Done);
+    EXPECT_EQ(linked.Entries.size(), 1u);
+    ASSERT_EQ(linked.Warnings.size(), 1u);
+    EXPECT_EQ(linked.Warnings[0].Code, TSearchMessageCode::DanglingLink);
+    EXPECT_EQ(linked.Warnings[0].File, dir.str() + "/c.pas");
+    EXPECT_TRUE(linked.Skipped.empty());
 }
 
 // A source file that changes between the comparison and the block checksums: the error

@@ -42,6 +42,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <cstdio>
 #include <fstream>
 #include <numeric>
@@ -367,27 +368,81 @@ private slots:
         QCOMPARE(icon.availableSizes().size(), 6);
     }
 
+    // A file named directly (here in a list file) that cannot be read ends the search
+    // with an error naming it; the next search runs as usual.
     void unreadableFileEndsTheRunAndANewOneCanStart()
     {
         QTemporaryDir src;
         WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
-        QVERIFY(QFile::link(src.filePath(QStringLiteral("gone")), src.filePath(QStringLiteral("b.pas"))));
+        const QString fifo = src.filePath(QStringLiteral("b.pas"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QString list = src.filePath(QStringLiteral("files.lst"));
+        WriteFile(list, src.filePath(QStringLiteral("a.pas")) + QLatin1Char('\n') + fifo + QLatin1Char('\n'));
         TFakeMessageBoxes boxes;
         TfrmAnalyse window({QStringLiteral("twinwatch")});
-        window.PathBox()->SetValue(src.path());
+        window.PathBox()->SetValue(list);
+        window.FileListBox()->setChecked(true);
         QVERIFY(SearchAndWait(window, [&] { QTest::mouseClick(window.StartButton(), Qt::LeftButton); }));
         QCOMPARE(boxes.Calls.size(), 1);
         QCOMPARE(boxes.Calls[0].Kind, QStringLiteral("Error"));
-        QVERIFY2(boxes.Calls[0].Text.contains(src.filePath(QStringLiteral("b.pas"))), qPrintable(boxes.Calls[0].Text));
+        QVERIFY2(boxes.Calls[0].Text.startsWith(QStringLiteral("Die Datei ") + fifo + QStringLiteral(" kann nicht gelesen werden.")),
+                 qPrintable(boxes.Calls[0].Text));
         QVERIFY(window.StartButton()->isEnabled());
-        QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Lese: ") + src.filePath(QStringLiteral("b.pas")));
+        QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Lese: ") + fifo);
         QVERIFY(!QFile::exists(iniFile));
 
-        QFile::remove(src.filePath(QStringLiteral("b.pas")));
-        WriteFile(src.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
+        QFile::remove(fifo);
+        WriteFile(fifo, Block(QStringLiteral("x")));
         QVERIFY(SearchAndWait(window, [&] { QTest::mouseClick(window.StartButton(), Qt::LeftButton); }));
         QCOMPARE(boxes.Calls.size(), 1);
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+    }
+
+    // What a folder walk passes over (links to nothing, folders it cannot open) comes in
+    // one box after the results, in the window's language, 20 lines at most.
+    void whatTheWalkPassesOverIsToldInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("German") << false;
+        QTest::newRow("English") << true;
+    }
+    void whatTheWalkPassesOverIsToldInTheWindowsLanguage()
+    {
+        QFETCH(bool, english);
+        QTemporaryDir src;
+        WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
+        WriteFile(src.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
+        for (int k = 0; k < 24; ++k)
+            QVERIFY(QFile::link(src.filePath(QStringLiteral("gone")), src.filePath(QStringLiteral("l%1.pas").arg(k, 2, 10, QLatin1Char('0')))));
+        TFakeMessageBoxes boxes;
+        {
+            TfrmAnalyse window(english ? QStringList{QStringLiteral("twinwatch"), QStringLiteral("/EN")}
+                                       : QStringList{QStringLiteral("twinwatch")});
+            window.PathBox()->SetValue(src.path());
+            QVERIFY(SearchAndWait(window));
+            QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+            QCOMPARE(boxes.Calls.size(), 1);
+            QCOMPARE(boxes.Calls[0].Kind, QStringLiteral("Warning"));
+            const QStringList lines = boxes.Calls[0].Text.split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 21);
+            QCOMPARE(lines.first(), (english ? QStringLiteral("Link to nothing, passed over: ")
+                                             : QStringLiteral("Verweis ins Leere, übergangen: "))
+                                        + src.filePath(QStringLiteral("l00.pas")));
+            QCOMPARE(lines.last(), english ? QStringLiteral("... and 4 more") : QStringLiteral("... und 4 weitere"));
+        }
+        Localizer().Initialise();
+    }
+
+    void aPathThatNamesNothingSaysSo()
+    {
+        QTemporaryDir src;
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.PathBox()->SetValue(src.filePath(QStringLiteral("typo")));
+        QVERIFY(SearchAndWait(window));
+        QCOMPARE(boxes.Calls.size(), 1);
+        QCOMPARE(boxes.Calls[0].Text, QStringLiteral("Pfad nicht gefunden: ") + src.filePath(QStringLiteral("typo")));
+        QVERIFY(!QFile::exists(iniFile));
     }
 
     void closingDuringARunWritesOnceAndEndsTheRun()
@@ -448,14 +503,16 @@ private slots:
         QVERIFY(QDir().mkpath(deep));
         WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
         const QString missing = deep + QStringLiteral("/b.pas");
-        QVERIFY(QFile::link(src.filePath(QStringLiteral("gone")), missing));
+        QVERIFY(::mkfifo(QFile::encodeName(missing).constData(), 0600) == 0);
+        const QString list = src.filePath(QStringLiteral("files.lst"));
+        WriteFile(list, src.filePath(QStringLiteral("a.pas")) + QLatin1Char('\n') + missing + QLatin1Char('\n'));
         TFakeMessageBoxes boxes;
         {
             TfrmAnalyse window({QStringLiteral("twinwatch")});
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            window.PathBox()->SetValue(src.path());
-            window.RecurseBox()->setChecked(true);
+            window.PathBox()->SetValue(list);
+            window.FileListBox()->setChecked(true);
             QVERIFY(SearchAndWait(window, [&] { QTest::mouseClick(window.StartButton(), Qt::LeftButton); }));
             QCoreApplication::processEvents();
             QCOMPARE(boxes.Calls.size(), 1);
