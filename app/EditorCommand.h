@@ -13,6 +13,8 @@
 // argument, whatever characters it holds, and never changes what runs.
 // Without a command, the desktop opens the file with its default application.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,17 @@ struct TEditorCall {
     QStringList Arguments;
 };
 
-// The program and arguments `command` runs for `fileName` at `line`; an
+// The same as the bytes the program gets: the command's text in the file system's
+// encoding, the file name exactly as the file system holds it.
+struct TEditorCommandLine {
+    QByteArray Program;
+    QList<QByteArray> Arguments;
+};
+
+// The program and arguments `command` runs for `fileName` (its bytes) at `line`; an
 // empty Program when the command holds no program.
+TEditorCommandLine EditorCommandLine(const QString& command, const QByteArray& fileName, int line);
+// EditorCommandLine as text, for a file name given as text.
 TEditorCall EditorCall(const QString& command, const QString& fileName, int line);
 
 // The editor could not be started, or the desktop could not open the file.
@@ -33,7 +44,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Starts the editor of `command` on `fileName` at `line`, or asks the desktop
-// to open the file when `command` is empty. Throws TEditorError naming the
-// command (or the file) and the settings file when that fails.
-void OpenInEditor(const QString& command, const QString& fileName, int line);
+// Starts the editor of `command` on `fileName` (its bytes, handed over unchanged even
+// when they are not UTF-8) at `line`, or asks the desktop to open the file when
+// `command` is empty. Throws TEditorError naming the command (or the file) and the
+// settings file when that fails.
+void OpenInEditor(const QString& command, const QByteArray& fileName, int line);

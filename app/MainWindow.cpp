@@ -644,9 +644,7 @@ void TfrmAnalyse::FontCommand()
 
 void TfrmAnalyse::OpenInEditorCommand(const QByteArray& fileName, int line)
 {
-    // An editor takes its arguments as text: a name that is not UTF-8 reaches it as its
-    // UTF-8 reading, which the editor then reports as not found.
-    OpenInEditor(LoadEditorCommand(), QFile::decodeName(fileName), line);
+    OpenInEditor(LoadEditorCommand(), fileName, line);
 }
 
 void TfrmAnalyse::EditorRequested(const QByteArray& fileName, int line)

@@ -134,7 +134,9 @@ void WriteCpdXml(std::ostream& out, const TSearchResult& result, const TReportLo
 {
     TBlockTexts blocks;
     auto file = [&](const TDupeLines& lines) {
-        return "    <file path=" + Attribute(locations.Of(lines.FileName).Path) + " line=\""
+        // Names are bytes: one that is not UTF-8 is written with \xHH escapes, never read
+        // in some code page, so that two names stay two.
+        return "    <file path=" + Attribute(EscapedName(locations.Of(lines.FileName).Path)) + " line=\""
             + std::to_string(lines.FirstLine) + "\" endline=\"" + std::to_string(lines.LastLine) + "\"/>\n";
     };
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pmd-cpd>\n";

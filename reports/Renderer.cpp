@@ -6,6 +6,7 @@
 #include "reports/Report.h"
 #include "reports/ReportLocation.h"
 #include "reports/Sarif.h"
+#include "reports/Utf8.h"
 #include "reports/XlsWriter.h"
 
 #include <sstream>
@@ -56,11 +57,22 @@ public:
     bool Streams() const override { return false; }
 };
 
+// The list as a spreadsheet holds it: text cells are UTF-8, so file names that are not
+// are written with \xHH escapes.
+XlsRows XlsTable(const TSearchResult& result)
+{
+    XlsRows table = ListTable(result);
+    for (std::size_t row = 1; row < table.size(); ++row)
+        for (const int column : {colQuelle, colZiel})
+            table[row][static_cast<std::size_t>(column)] = EscapedName(table[row][static_cast<std::size_t>(column)]);
+    return table;
+}
+
 class TXlsRenderer : public TReportRenderer {
 public:
     void Render(std::ostream& out, const TSearchResult& result) const override
     {
-        out << XlsWorkbook(ListTable(result), "Twinwatch", "the report");
+        out << XlsWorkbook(XlsTable(result), "Twinwatch", "the report");
     }
     bool Streams() const override { return false; }
 };
@@ -89,7 +101,7 @@ std::unique_ptr<TReportRenderer> MakeRenderer(TReportFormat format)
 void WriteReport(TReportFormat format, const TSearchResult& result, const std::string& fileName, std::ostream& out)
 {
     if (format == TReportFormat::Xls && !fileName.empty()) {
-        WriteXlsFile(fileName, ListTable(result), "Twinwatch");
+        WriteXlsFile(fileName, XlsTable(result), "Twinwatch");
         return;
     }
     const std::unique_ptr<TReportRenderer> renderer = MakeRenderer(format);

@@ -51,6 +51,30 @@ unsigned Utf8CodePoint(const unsigned char* s, std::size_t length)
     return cp;
 }
 
+std::string EscapedName(std::string_view name)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(name.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+    for (std::size_t k = 0; k < name.size();) {
+        const std::size_t length = Utf8SequenceLength(s + k, name.size() - k);
+        if (length == 0) {
+            out += "\\x";
+            out += Hex[s[k] >> 4];
+            out += Hex[s[k] & 0xF];
+            ++k;
+        } else if (s[k] == '\\') {
+            out += "\\\\";
+            ++k;
+        } else {
+            out.append(name.substr(k, length));
+            k += length;
+        }
+    }
+    return out;
+}
+
 void AppendUtf8(std::string& out, unsigned cp)
 {
     if (cp < 0x80) {

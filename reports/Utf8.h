@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tw::reports {
 
@@ -22,6 +23,12 @@ std::size_t Utf8SequenceLength(const unsigned char* s, std::size_t available);
 
 // The code point of a sequence Utf8SequenceLength accepted.
 unsigned Utf8CodePoint(const unsigned char* s, std::size_t length);
+
+// A file name for text that cannot hold raw bytes (XML, a spreadsheet, a window): valid
+// UTF-8 as it is, a backslash as "\\", and each other byte as "\xHH" (lower-case
+// digits). Two different names stay different; a UTF-8 name without a backslash stays
+// the same.
+std::string EscapedName(std::string_view name);
 
 // Appends code point Cp (at most U+10FFFF) in UTF-8.
 void AppendUtf8(std::string& out, unsigned cp);

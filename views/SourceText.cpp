@@ -1,5 +1,7 @@
 #include "views/SourceText.h"
 
+#include "reports/Utf8.h"
+
 #include "engine/TextFile.h"
 #include "texts/PrjConst.h"
 
@@ -45,7 +47,7 @@ std::string NativeFileName(const QString& fileName)
 
 QString DisplayFileName(QByteArrayView fileName)
 {
-    return QString::fromUtf8(fileName);
+    return QString::fromStdString(tw::reports::EscapedName(std::string_view(fileName.data(), static_cast<std::size_t>(fileName.size()))));
 }
 
 QString SourceLineText(std::string_view line)

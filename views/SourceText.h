@@ -24,7 +24,8 @@ inline constexpr std::size_t MaxShownLineBytes = 10000;
 
 // The bytes of a name typed by the user, for the engine.
 std::string NativeFileName(const QString& fileName);
-// The text shown for a file name; bytes that are not UTF-8 show as U+FFFD.
+// The text shown for a file name: valid UTF-8 as it is, a backslash doubled and any other
+// byte as \xHH, so that two names never look alike (reports/Utf8.h).
 QString DisplayFileName(QByteArrayView fileName);
 
 QString SourceLineText(std::string_view line);

@@ -70,9 +70,20 @@ private slots:
     {
         QTemporaryDir dir;
         const QString editor = WriteRecordingEditor(dir);
-        OpenInEditor(editor + QStringLiteral(" -g %f:%l"), HostileName, 7);
+        OpenInEditor(editor + QStringLiteral(" -g %f:%l"), QFile::encodeName(HostileName), 7);
         QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("args"))));
         QCOMPARE(RecordedArguments(dir), QStringList({"-g", HostileName + ":7"}));
+    }
+
+    // A Latin-1 name from an old archive reaches the editor byte for byte.
+    void theEditorGetsTheNamesBytes()
+    {
+        QTemporaryDir dir;
+        const QString editor = WriteRecordingEditor(dir);
+        const QByteArray name = "/src/Gr\xf6\xdf" "e.pas";
+        OpenInEditor(editor + QStringLiteral(" %f:%l"), name, 3);
+        QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("args"))));
+        QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("args"))), name + ":3" + '\0');
     }
 
     void aMissingProgramIsAnErrorNamingTheCommand()
@@ -80,7 +91,7 @@ private slots:
         TScratchSettingsFile settings;
         const QString command = QStringLiteral("/nonexistent/editor -g %f:%l");
         try {
-            OpenInEditor(command, QStringLiteral("/src/a.pas"), 3);
+            OpenInEditor(command, QByteArrayLiteral("/src/a.pas"), 3);
             QFAIL("no error");
         } catch (const TEditorError& error) {
             const QString text = QString::fromUtf8(error.what());
@@ -92,7 +103,7 @@ private slots:
     {
         TUrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
-        OpenInEditor(QString(), QStringLiteral("/src/a b#1.pas"), 3);
+        OpenInEditor(QString(), QByteArrayLiteral("/src/a b#1.pas"), 3);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.Urls, QList<QUrl>({QUrl::fromLocalFile(QStringLiteral("/src/a b#1.pas"))}));
     }

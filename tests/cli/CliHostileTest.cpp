@@ -192,3 +192,38 @@ TEST(CliHostile, MoreLinesThanLineNumbersHoldIsAnErrorNotAWrongNumber)
     EXPECT_EQ(r.out, "");
 }
 #endif
+
+// In the reports that hold text only (cpd's XML, the spreadsheet) a byte that is not
+// UTF-8 is written as \xHH and a backslash doubled: a Latin-1 name, its UTF-8 look-alike
+// and a name that spells the escape out all come out different, read back by Python.
+TEST(CliHostile, NamesThatAreNotUtf8StayDistinctInCpdAndXls)
+{
+    TempDir src, scratch;
+    src.Write("G\xF6.pas", Block("x"));
+    src.Write("G\xC3\xB6.pas", Block("x"));
+    src.Write("G\\xf6.pas", Block("x"));
+    const std::string cpd = scratch.str() + "/report.xml";
+    const std::string xls = scratch.str() + "/report.xls";
+    ASSERT_EQ(RunCli(scratch, {"-q", "-f", "cpd", "-o", cpd, src.str()}).exitCode, 0);
+    ASSERT_EQ(RunCli(scratch, {"-q", "-f", "xls", "-o", xls, src.str()}).exitCode, 0);
+    const std::string script = "import sys,xml.etree.ElementTree as E,xlrd\n"
+                               "names=set()\n"
+                               "for f in E.parse(sys.argv[1]).getroot().iter('file'): names.add(f.get('path'))\n"
+                               "sheet=xlrd.open_workbook(sys.argv[2]).sheet_by_index(0)\n"
+                               "cells=set(sheet.cell_value(r,c) for r in range(1,sheet.nrows) for c in (2,3))\n"
+                               "for n in sorted(names): print('cpd', n.encode('unicode_escape').decode())\n"
+                               "for n in sorted(cells): print('xls', n.encode('unicode_escape').decode())\n";
+    const std::string scriptFile = scratch.Write("check.py", script);
+    const std::string out = scratch.str() + "/names.txt";
+    const int status = std::system(
+        ("/usr/bin/python3 " + Quote(scriptFile) + " " + Quote(cpd) + " " + Quote(xls) + " >" + Quote(out)).c_str());
+    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadAll(out);
+    const std::string got = ReadAll(out);
+    // Three names, three texts: the escaped Latin-1 byte, the doubled backslash, and ö.
+    EXPECT_NE(got.find("cpd " + src.str() + "/G\\\\xf6.pas\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("cpd " + src.str() + "/G\\\\\\\\xf6.pas\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("cpd " + src.str() + "/G\\xf6.pas\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("xls " + src.str() + "/G\\\\xf6.pas\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("xls " + src.str() + "/G\\\\\\\\xf6.pas\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("xls " + src.str() + "/G\\xf6.pas\n"), std::string::npos) << got;
+}

@@ -802,7 +802,7 @@ private slots:
     }
 
     // Old archives from Windows hold Latin-1 names. Two that differ only in such a byte
-    // look alike on screen, yet every view opens the very file of its row.
+    // show apart (each such byte as \xHH), and every view opens the very file of its row.
     void namesThatAreNotUtf8OpenInEveryView()
     {
         QTemporaryDir src;
@@ -820,7 +820,8 @@ private slots:
         TFilesNamedByBytes files;
         for (auto file = content.cbegin(); file != content.cend(); ++file)
             QVERIFY(files.Write(file.key(), file.value()));
-        const QString shownName = src.path() + QStringLiteral("/Gr\uFFFD\uFFFDe.pas");
+        const QHash<QByteArray, QString> shown{{nameA, src.path() + QStringLiteral("/Gr\\xf6\\xdfe.pas")},
+                                               {nameB, src.path() + QStringLiteral("/Gr\\xe4\\xdfe.pas")}};
 
         TFakeMessageBoxes boxes;
         boxes.ConfirmAnswer = false;
@@ -832,10 +833,11 @@ private slots:
         QTreeView* list = window.Grid()->ListView();
         QCOMPARE(list->model()->rowCount(), 1);
         const QModelIndex row = list->model()->index(0, 2);
-        QCOMPARE(row.data().toString(), shownName);
-        QCOMPARE(row.siblingAtColumn(3).data().toString(), shownName);
         const TDupeRow* pair = window.Grid()->PairAt(list, row);
         QVERIFY(pair);
+        const QString shownName = shown[pair->QuelleFile];
+        QCOMPARE(row.data().toString(), shownName);
+        QCOMPARE(row.siblingAtColumn(3).data().toString(), shown[pair->ZielFile]);
         QCOMPARE(QSet<QByteArray>({pair->QuelleFile, pair->ZielFile}), QSet<QByteArray>({nameA, nameB}));
         QCOMPARE(pair->QuelleVon, blockStart[pair->QuelleFile]);
         QCOMPARE(pair->ZielVon, blockStart[pair->ZielFile]);
@@ -884,7 +886,7 @@ private slots:
         QVERIFY2(sheet.Ok, qPrintable(sheet.Error));
         QCOMPARE(sheet.Rows.size(), 2);
         QCOMPARE(sheet.Rows[1].value(2), shownName);
-        QCOMPARE(sheet.Rows[1].value(3), shownName);
+        QCOMPARE(sheet.Rows[1].value(3), shown[pair->ZielFile]);
     }
 
     // The export through the real save dialog onto a file nobody may write, not even
