@@ -4,7 +4,7 @@
 
 #include "texts/PrjConst.h"
 
-#include "reports/Utf8.h"
+#include "engine/Utf8.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -138,7 +138,7 @@ bool StartDetached(const QList<QByteArray>& arguments)
 // A file name for a message: valid UTF-8 as it is, other bytes as \xHH.
 QString DisplayName(const QByteArray& fileName)
 {
-    return QString::fromStdString(tw::reports::EscapedName(fileName.toStdString()));
+    return QString::fromStdString(tw::EscapedName(fileName.toStdString()));
 }
 
 QString SettingsHint()

@@ -500,6 +500,9 @@ void TfrmAnalyse::ShowWarnings(const tw::TSearchResult& result)
         case tw::TSearchMessageCode::DanglingLink:
             lines.append(SubstituteArgs(SVerweisInsLeere(), {FromEngineText(warning.File)}));
             break;
+        case tw::TSearchMessageCode::BinaryFile:
+            lines.append(SubstituteArgs(SBinaerDatei(), {FromEngineText(warning.File)}));
+            break;
         default: lines.append(QString::fromLocal8Bit(warning.Text)); break;
         }
     }

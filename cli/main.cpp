@@ -51,6 +51,8 @@ std::string WarningText(const tw::TSearchMessage& warning)
         return "the start marker \"" + warning.Name
             + "\" holds blanks or control characters (or starts with //); no line can ever match it";
     case tw::TSearchMessageCode::DanglingLink: return "\"" + Shortened(warning.File) + "\" is a link to nothing; passed over";
+    case tw::TSearchMessageCode::BinaryFile:
+        return "\"" + Shortened(warning.File) + "\" holds NUL bytes near its start (binary?); read up to the first";
     default: return warning.Text;
     }
 }

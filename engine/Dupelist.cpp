@@ -137,6 +137,8 @@ void TDupeList::ReadFiles()
                 lineMarks_.emplace_back();
                 continue;
             }
+            if (counts.binary && OnBinaryFile)
+                OnBinaryFile(currentFile_);
             // Record positions are 32-bit.
             stored += counts.records;
             if (stored > static_cast<std::size_t>(MaxLineNumber))

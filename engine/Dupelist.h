@@ -72,6 +72,9 @@ public:
     // about links to nowhere; the search goes on without them.
     std::function<void(const TSkippedEntry&)> OnSkipped;
     std::function<void(const std::string& link)> OnDanglingLink;
+    // Told about files with NUL bytes near their start (binary, most likely), which are
+    // read up to the first NUL.
+    std::function<void(const std::string& file)> OnBinaryFile;
     // When set and true, the search ends at its next step by throwing TSearchStopped.
     const std::atomic<bool>* Stop = nullptr;
 

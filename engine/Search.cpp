@@ -135,6 +135,12 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
         warning.File = link;
         result.Warnings.push_back(std::move(warning));
     };
+    list.OnBinaryFile = [&](const std::string& file) {
+        TSearchMessage warning;
+        warning.Code = TSearchMessageCode::BinaryFile;
+        warning.File = file;
+        result.Warnings.push_back(std::move(warning));
+    };
     list.OnFileProgress = [&](TDupeList* sender, TDupeProgressKind kind, std::int32_t value) {
         if (kind != TDupeProgressKind::dpStep)
             edge(TSearchPhase::Reading, kind, value, sender->CurrentFile());

@@ -74,6 +74,7 @@ enum class TSearchMessageCode : std::uint8_t {
     ListLineNamesNothing, // File = list file, Line, Name = what the line names
     MarkerNeverMatches,   // Name = the marker as the search compares it (upper-cased)
     DanglingLink,         // File = a link met by a walk that leads nowhere
+    BinaryFile,           // File = a file with NUL bytes near its start, read up to the first
     // Errors: the search ends.
     PathNotFound,         // File = the path
     CannotReadFile,       // File, Reason; Text = the whole message in English

@@ -18,8 +18,9 @@ std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& star
     TSuppressedRegions regions;
     std::int64_t lineNumber = 0;
     const std::string_view text = buffer.Text();
-    // Offsets are 32-bit: files of 4 GiB and more get no marks.
-    if (text.size() > UINT32_MAX)
+    // Offsets are 32-bit: files of 4 GiB and more get no marks. Nor does a file read as
+    // UTF-16, whose text has other offsets than the file.
+    if (text.size() > UINT32_MAX || buffer.Converted())
         marks = nullptr;
     if (marks) {
         marks->Stamp = buffer.Stamp();
@@ -147,6 +148,7 @@ void TSourceReader::Work(std::size_t thread)
             slot.counts.lines = ReadSourceLines(files_[index], start_, buffer, records, &slot.marks);
             slot.counts.device = buffer.Stamp().Device;
             slot.counts.inode = buffer.Stamp().Inode;
+            slot.counts.binary = buffer.Text().substr(0, BinaryProbeBytes).find('\0') != std::string_view::npos;
             if (!slot.marks.Stamp.Settled(startedNs_))
                 slot.marks = TLineMarks();
             stream.Append(records.data(), records.size());

@@ -67,7 +67,11 @@ public:
         // The file as the system knows it, whatever name led to it.
         unsigned long long device = 0;
         unsigned long long inode = 0;
+        // A NUL byte in its first BinaryProbeBytes: most likely no text; it is read up to
+        // the first NUL all the same.
+        bool binary = false;
     };
+    static constexpr std::size_t BinaryProbeBytes = 4096;
 
     TSourceReader(const std::vector<std::string>& files, TReadStart start, unsigned threads);
     ~TSourceReader();

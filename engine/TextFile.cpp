@@ -1,6 +1,7 @@
 #include "engine/TextFile.h"
 
 #include "engine/FileHandle.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -96,11 +97,45 @@ void TFileBuffer::Load(const std::string& fileName)
     stamp_ = StampOf(info);
     // A file that shrank while being read gives what is there.
     LoadRange(file.get(), fileName, 0, static_cast<std::size_t>(info.st_size));
+    ConvertFromUtf16();
+}
+
+void TFileBuffer::ConvertFromUtf16()
+{
+    converted_ = false;
+    if (size_ < 2)
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data_.get());
+    const bool little = bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool big = bytes[0] == 0xFE && bytes[1] == 0xFF;
+    if (!little && !big)
+        return;
+    std::string text;
+    text.reserve(size_ + size_ / 2);
+    const auto unit = [&](std::size_t at) {
+        return static_cast<unsigned>(little ? bytes[at] | bytes[at + 1] << 8 : bytes[at] << 8 | bytes[at + 1]);
+    };
+    for (std::size_t at = 2; at + 1 < size_; at += 2) {
+        unsigned cp = unit(at);
+        if (cp >= 0xD800 && cp <= 0xDBFF && at + 3 < size_ && unit(at + 2) >= 0xDC00 && unit(at + 2) <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+            at += 2;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD; // half of a pair
+        }
+        AppendUtf8(text, cp);
+    }
+    Reserve(text.size() + 1);
+    std::memcpy(data_.get(), text.data(), text.size());
+    size_ = text.size();
+    data_[size_] = '\0';
+    converted_ = true;
 }
 
 bool TFileBuffer::LoadRange(int fd, const std::string& fileName, unsigned long long offset, std::size_t size)
 {
     size_ = 0;
+    converted_ = false;
     Reserve(size + 1);
     while (size_ < size) {
         const ssize_t got = ::pread(fd, data_.get() + size_, size - size_, static_cast<off_t>(offset + size_));

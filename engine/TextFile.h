@@ -63,8 +63,12 @@ public:
     // Loads a whole regular file, replacing the previous content: no more than the file
     // held when it was opened, so a file that grows while it is read (or a device that
     // never ends) cannot exhaust memory. Anything else (a FIFO, a device, a socket) is
-    // refused without blocking. Throws TFileError.
+    // refused without blocking. A file that begins with a UTF-16 byte-order mark (Delphi
+    // can save units so) is converted to UTF-8, without the mark. Throws TFileError.
     void Load(const std::string& fileName);
+    // Whether the last Load converted the file from UTF-16: its text is then no longer
+    // the file's bytes, and offsets into it are no offsets into the file.
+    bool Converted() const { return converted_; }
     // Loads Size bytes from Offset of the open file FD (named FileName), replacing the
     // content; false when the file ends before them. Throws TFileError.
     bool LoadRange(int fd, const std::string& fileName, unsigned long long offset, std::size_t size);
@@ -79,6 +83,7 @@ public:
 
 private:
     void Reserve(std::size_t capacity);
+    void ConvertFromUtf16();
 
     std::unique_ptr<char[]> data_;
     std::unique_ptr<char[]> scratch_;
@@ -86,6 +91,7 @@ private:
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     TFileStamp stamp_;
+    bool converted_ = false;
 };
 
 // The first byte from P on (before End) that ends a line, LF, CR or NUL; End if none.

@@ -4,10 +4,13 @@
 #include "engine/TextFile.h"
 
 #include <charconv>
+#include <sys/stat.h>
 
 namespace tw::reports {
 
 namespace {
+
+constexpr long long MaxBaselineBytes = 1LL << 30;
 
 // Finds the parts of one report entry, or names the first that is missing.
 class TEntryReader {
@@ -53,12 +56,20 @@ TBaseline LoadBaseline(const std::string& fileName)
     const std::string prefix = "baseline \"" + fileName + "\": ";
     std::string text;
     try {
+        // A report of a million pairs is a few hundred megabytes; anything much larger
+        // is no baseline, and reading it would take memory for nothing.
+        struct stat info {};
+        if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > MaxBaselineBytes)
+            throw TBaselineError(prefix + "larger than 1 GiB, which no baseline is");
         TFileBuffer buffer;
         buffer.Load(fileName);
         text = buffer.Text();
     } catch (const TFileError& e) {
         throw TBaselineError(prefix + e.what());
     }
+    // A byte-order mark, as some editors write one, is no part of the JSON.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
     TJsonValue document;
     try {
         document = ParseJson(text);

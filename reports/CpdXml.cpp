@@ -2,7 +2,7 @@
 
 #include "reports/Report.h"
 #include "engine/TextFile.h"
-#include "reports/Utf8.h"
+#include "engine/Utf8.h"
 
 #include <vector>
 

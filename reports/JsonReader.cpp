@@ -1,6 +1,6 @@
 #include "reports/JsonReader.h"
 
-#include "reports/Utf8.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "reports/JsonText.h"
 
-#include "reports/Utf8.h"
+#include "engine/Utf8.h"
 
 #include <cstdio>
 

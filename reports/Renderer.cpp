@@ -6,7 +6,7 @@
 #include "reports/Report.h"
 #include "reports/ReportLocation.h"
 #include "reports/Sarif.h"
-#include "reports/Utf8.h"
+#include "engine/Utf8.h"
 #include "reports/XlsWriter.h"
 
 #include <sstream>

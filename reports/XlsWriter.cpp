@@ -9,7 +9,7 @@
 #include "reports/XlsWriter.h"
 
 #include "reports/OutputFile.h"
-#include "reports/Utf8.h"
+#include "engine/Utf8.h"
 #include "engine/TextFile.h"
 
 #include <algorithm>
@@ -77,8 +77,8 @@ std::u16string Utf8ToUtf16(std::string_view s)
     out.reserve(s.size());
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     for (std::size_t i = 0; i < s.size();) {
-        const reports::TUtf8Step step = reports::Utf8Step(p + i, s.size() - i);
-        char32_t cp = step.valid ? reports::Utf8CodePoint(p + i, step.length) : 0xFFFD;
+        const TUtf8Step step = Utf8Step(p + i, s.size() - i);
+        char32_t cp = step.valid ? Utf8CodePoint(p + i, step.length) : 0xFFFD;
         i += step.length;
         if (cp < 0x10000) {
             out.push_back(static_cast<char16_t>(cp));

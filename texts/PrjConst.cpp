@@ -42,6 +42,7 @@ QString SVerweisInsLeere() { return Tr("Verweis ins Leere, übergangen: %s"); }
 QString SAusgelassen() { return Tr("%s (%s), ausgelassen"); }
 QString SUndWeitere() { return Tr("... und %d weitere"); }
 QString SPfadNichtGefunden() { return Tr("Pfad nicht gefunden: %s"); }
+QString SBinaerDatei() { return Tr("Die Datei %s enthält NUL-Bytes nahe am Anfang (binär?) und wurde bis zum ersten gelesen"); }
 
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {

@@ -69,6 +69,9 @@ QString SUndWeitere();
 // Warning when the path to search names nothing; %s = the path.
 QString SPfadNichtGefunden();
 
+// Warning after a search; %s = a file that looks binary.
+QString SBinaerDatei();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

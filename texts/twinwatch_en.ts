@@ -101,6 +101,10 @@
         <source>Pfad nicht gefunden: %s</source>
         <translation>Path not found: %s</translation>
     </message>
+    <message>
+        <source>Die Datei %s enthält NUL-Bytes nahe am Anfang (binär?) und wurde bis zum ersten gelesen</source>
+        <translation>The file %s holds NUL bytes near its start (binary?) and was read up to the first</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>

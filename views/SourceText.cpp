@@ -1,6 +1,6 @@
 #include "views/SourceText.h"
 
-#include "reports/Utf8.h"
+#include "engine/Utf8.h"
 
 #include "engine/TextFile.h"
 #include "texts/PrjConst.h"
@@ -47,7 +47,7 @@ std::string NativeFileName(const QString& fileName)
 
 QString DisplayFileName(QByteArrayView fileName)
 {
-    return QString::fromStdString(tw::reports::EscapedName(std::string_view(fileName.data(), static_cast<std::size_t>(fileName.size()))));
+    return QString::fromStdString(tw::EscapedName(std::string_view(fileName.data(), static_cast<std::size_t>(fileName.size()))));
 }
 
 QString SourceLineText(std::string_view line)

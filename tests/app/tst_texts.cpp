@@ -81,6 +81,7 @@ private slots:
         row("SAusgelassen", SAusgelassen, "%s (%s), ausgelassen", "%s (%s), left out");
         row("SUndWeitere", SUndWeitere, "... und %d weitere", "... and %d more");
         row("SPfadNichtGefunden", SPfadNichtGefunden, "Pfad nicht gefunden: %s", "Path not found: %s");
+        row("SBinaerDatei", SBinaerDatei, "Die Datei %s enthält NUL-Bytes nahe am Anfang (binär?) und wurde bis zum ersten gelesen", "The file %s holds NUL bytes near its start (binary?) and was read up to the first");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");

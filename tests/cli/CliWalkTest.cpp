@@ -213,3 +213,54 @@ TEST(CliWalk, ExcludePatternsOnADeepTree)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"files_read\": 2,"), std::string::npos) << r.out;
 }
+
+// A baseline with a byte-order mark is read; one over 1 GiB is refused before it is read
+// (a sparse file: no disk, and the run takes no memory for it).
+TEST(CliWalk, BaselineWithAByteOrderMarkAndOneTooLarge)
+{
+    TempDir src, scratch;
+    src.Write("a.pas", Block("x"));
+    src.Write("b.pas", Block("x"));
+    const std::string report = scratch.str() + "/base.json";
+    ASSERT_EQ(RunCli(scratch, {"-q", "-f", "json", "-o", report, src.str()}).exitCode, 0);
+    const std::string marked = scratch.Write("marked.json", "\xEF\xBB\xBF" + ReadAll(report));
+    Result known = RunCli(scratch, {"-q", "--fail-on-duplicates", "--baseline", marked, src.str()});
+    EXPECT_EQ(known.exitCode, 0) << known.err;
+    EXPECT_NE(known.out.find("Left out 1 known duplicates"), std::string::npos) << known.out;
+
+    const std::string huge = scratch.str() + "/huge.json";
+    ASSERT_EQ(::truncate(scratch.Write("huge.json", "{").c_str(), (1LL << 30) + 1), 0);
+    Result refused = RunCli(scratch, {"-q", "--baseline", huge, src.str()});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err, "twinwatch-cli: baseline \"" + huge + "\": larger than 1 GiB, which no baseline is\n");
+}
+
+// Delphi can save a unit as UTF-16 with a byte-order mark: read as the same text in
+// UTF-8, both byte orders, so the copy is found. A file with NUL bytes near its start is
+// told as binary and read up to the first NUL.
+TEST(CliWalk, Utf16UnitsAndBinaryFiles)
+{
+    TempDir src, scratch;
+    const std::string text = Block("\xC3\xA4x") + "  s := '\xF0\x9F\x98\x80';\n";
+    src.Write("a.pas", text);
+    // UTF-16 of the text, little and big endian, from Python's own codec.
+    const std::string script = "import sys\n"
+                               "t=open(sys.argv[1],encoding='utf-8').read()\n"
+                               "open(sys.argv[2],'wb').write(b'\\xff\\xfe'+t.encode('utf-16-le'))\n"
+                               "open(sys.argv[3],'wb').write(b'\\xfe\\xff'+t.encode('utf-16-be'))\n";
+    const std::string scriptFile = scratch.Write("utf16.py", script);
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + Quote(scriptFile) + " " + Quote(src.str() + "/a.pas") + " "
+                           + Quote(src.str() + "/le.pas") + " " + Quote(src.str() + "/be.pas"))
+                              .c_str()),
+              0);
+    src.Write("z.pas", std::string("implementation\n  q := 1;\0\1\2 binary", 34));
+    Result r = RunCli(scratch, {"-q", "-f", "json", src.str()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "twinwatch-cli: warning: \"" + src.str()
+                         + "/z.pas\" holds NUL bytes near its start (binary?); read up to the first\n");
+    // Three copies of one block: one group of three with one checksum (the group list:
+    // its opening line, the group, its end, the report's end).
+    EXPECT_NE(r.out.find("\"files_read\": 4,"), std::string::npos) << r.out;
+    EXPECT_EQ(Lines(r.out.substr(r.out.find("\"groups\""))).size(), 4u) << r.out;
+    EXPECT_NE(r.out.find("\"occurrences\": 3, \"length\": 6}"), std::string::npos) << r.out;
+}

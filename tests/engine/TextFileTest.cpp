@@ -66,3 +66,31 @@ TEST(TextFile, MissingFileNamesTheFile)
     }
     EXPECT_THROW(LoadTextLines(dir.str()), TFileError);
 }
+
+// Files that begin with a UTF-16 byte-order mark are read as UTF-8 text; the others as
+// their bytes.
+TEST(TextFile, Utf16FilesAreReadAsUtf8)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+        bool converted;
+    } cases[] = {
+        {"little endian", std::string("\xFF\xFE" "a\0\xE4\0\n\0", 8), "a\xC3\xA4\n", true},
+        {"big endian", std::string("\xFE\xFF\0a\0\xE4\0\n", 8), "a\xC3\xA4\n", true},
+        {"a pair of surrogates", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80", true},
+        {"half a pair, an odd last byte", std::string("\xFF\xFE\x3D\xD8x\0y", 7), "\xEF\xBF\xBDx", true},
+        {"only the mark", "\xFF\xFE", "", true},
+        {"UTF-8 stays as it is", "\xEF\xBB\xBF" "a\xC3\xA4", "\xEF\xBB\xBF" "a\xC3\xA4", false},
+        {"one byte", "\xFF", "\xFF", false},
+    };
+    test::TempDir dir;
+    TFileBuffer buffer;
+    for (const auto& c : cases) {
+        buffer.Load(dir.Write("u.pas", c.bytes));
+        EXPECT_EQ(std::string(buffer.Text()), c.text) << c.name;
+        EXPECT_EQ(buffer.Converted(), c.converted) << c.name;
+        EXPECT_EQ(buffer.Text().data()[buffer.Text().size()], '\0') << c.name;
+    }
+}

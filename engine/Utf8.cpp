@@ -1,6 +1,6 @@
-#include "reports/Utf8.h"
+#include "engine/Utf8.h"
 
-namespace tw::reports {
+namespace tw {
 
 TUtf8Step Utf8Step(const unsigned char* s, std::size_t available)
 {
@@ -90,4 +90,4 @@ void AppendUtf8(std::string& out, unsigned cp)
     out.append(bytes, length);
 }
 
-} // namespace tw::reports
+} // namespace tw

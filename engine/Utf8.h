@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tw::reports {
+namespace tw {
 
 // The sequence at the start of S (Available > 0 bytes): a valid one with its length, or
 // the maximal ill-formed part (at least one byte) that one replacement character stands
@@ -33,4 +33,4 @@ std::string EscapedName(std::string_view name);
 // Appends code point Cp (at most U+10FFFF) in UTF-8.
 void AppendUtf8(std::string& out, unsigned cp);
 
-} // namespace tw::reports
+} // namespace tw
