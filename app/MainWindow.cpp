@@ -436,8 +436,9 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
         case tw::TSearchMessageCode::CannotReadFile:
             // The label names the file that failed.
             lblDuration_->setText(SLese() + FromEngineText(error.File));
+            // The reason in the system's words, which follow its language settings.
             text = SubstituteArgs(SDateiNichtLesbar(), {FromEngineText(error.File)}) + QLatin1Char('\n')
-                + QString::fromLocal8Bit(error.Text);
+                + QString::fromLocal8Bit(error.Reason.empty() ? error.Text : error.Reason);
             break;
         case tw::TSearchMessageCode::OutOfMemory: text = SZuWenigSpeicher(); break;
         default: text = QString::fromLocal8Bit(error.Text); break;

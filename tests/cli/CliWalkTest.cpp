@@ -1,6 +1,7 @@
 // twinwatch-cli where a walk meets what it cannot read, where one file has two names, and
 // where the report goes through a descriptor the shell opened or a signal is ignored.
 #include "tests/cli/CliRunner.h"
+#include "tests/engine/DeepFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,40 +27,6 @@ ino_t InodeOf(const std::string& file)
     struct stat info {};
     return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
 }
-
-// A folder made 30 levels of 200 bytes deep, one level at a time, since a path of 6,000
-// bytes cannot be named whole; a pair of files at its bottom. Taken down the same way.
-class TDeepFolder {
-public:
-    TDeepFolder(const std::string& top, const std::string& code)
-    {
-        folders_.push_back(::open(top.c_str(), O_RDONLY | O_DIRECTORY));
-        for (int k = 0; k < 30; ++k) {
-            ::mkdirat(folders_.back(), Level().c_str(), 0755);
-            folders_.push_back(::openat(folders_.back(), Level().c_str(), O_RDONLY | O_DIRECTORY));
-        }
-        for (const char* name : {"deep1.pas", "deep2.pas"}) {
-            const int file = ::openat(folders_.back(), name, O_WRONLY | O_CREAT, 0644);
-            const ssize_t written = ::write(file, code.data(), code.size());
-            (void)written;
-            ::close(file);
-        }
-    }
-    ~TDeepFolder()
-    {
-        ::unlinkat(folders_.back(), "deep1.pas", 0);
-        ::unlinkat(folders_.back(), "deep2.pas", 0);
-        for (std::size_t k = folders_.size() - 1; k > 0; --k) {
-            ::unlinkat(folders_[k - 1], Level().c_str(), AT_REMOVEDIR);
-            ::close(folders_[k]);
-        }
-        ::close(folders_[0]);
-    }
-    static std::string Level() { return std::string(200, 'd'); }
-
-private:
-    std::vector<int> folders_;
-};
 
 } // namespace
 
@@ -140,7 +107,7 @@ TEST(CliWalk, WhatTheWalkCannotOpenIsReportedAndTheRunFails)
     TempDir src, scratch;
     src.Write("a.pas", Block("x"));
     src.Write("b.pas", Block("x"));
-    TDeepFolder deep(src.str(), Block("z"));
+    TDeepFolder deep(src.str(), {"deep1.pas", "deep2.pas"}, Block("z"));
     const std::string json = scratch.str() + "/report.json";
     Result r = RunCli(scratch, {"-q", "-r", "--fail-on-duplicates", "-f", "json", "-o", json, src.str()});
     EXPECT_EQ(r.exitCode, 2) << r.err;

@@ -1,4 +1,5 @@
 #include "engine/Dupelist.h"
+#include "tests/engine/DeepFolder.h"
 #include "tests/engine/DupelistFixtures.h"
 #include "tests/engine/TempDir.h"
 #include "engine/TextFile.h"
@@ -254,7 +255,6 @@ TEST(Dupelist, LinkToNowhereIsToldAndPassedOver)
     EXPECT_EQ(list.Count(), 1);
 }
 
-// A file named directly that cannot be read ends the search, naming it.
 // A name in a list file that cannot be looked at ends the search, naming it; one that
 // names nothing is a warning only.
 TEST(Dupelist, UnreadableNamedFileEndsTheRunNamingIt)
@@ -280,31 +280,7 @@ TEST(Dupelist, WhatAWalkCannotOpenIsPassedOverAndTold)
 {
     TempDir dir;
     dir.Write("a.pas", Unit(CodeLines(5)));
-    // 30 levels of 200 bytes: 6,000 bytes of path, made one level at a time from the
-    // folder above, as a path that long cannot be named whole.
-    const std::string level(200, 'd');
-    // Each level's folder stays open, so that the tree can be taken down the same way.
-    struct TDeepTree {
-        std::vector<int> folders;
-        ~TDeepTree()
-        {
-            ::unlinkat(folders.back(), "deep.pas", 0);
-            for (std::size_t k = folders.size() - 1; k > 0; --k) {
-                ::unlinkat(folders[k - 1], std::string(200, 'd').c_str(), AT_REMOVEDIR);
-                ::close(folders[k]);
-            }
-            ::close(folders[0]);
-        }
-    } tree;
-    tree.folders.push_back(::open(dir.str().c_str(), O_RDONLY | O_DIRECTORY));
-    for (int k = 0; k < 30; ++k) {
-        ASSERT_EQ(::mkdirat(tree.folders.back(), level.c_str(), 0755), 0);
-        tree.folders.push_back(::openat(tree.folders.back(), level.c_str(), O_RDONLY | O_DIRECTORY));
-    }
-    const int file = ::openat(tree.folders.back(), "deep.pas", O_WRONLY | O_CREAT, 0644);
-    const std::string code = Unit(CodeLines(5));
-    ASSERT_EQ(::write(file, code.data(), code.size()), static_cast<ssize_t>(code.size()));
-    ::close(file);
+    const TDeepFolder deep(dir.str(), {"deep.pas"}, Unit(CodeLines(5)));
     dir.Write("b.pas", Unit(CodeLines(5)));
     TDupeList list = MakeList(dir.str());
     list.Recurse = true;
@@ -314,7 +290,7 @@ TEST(Dupelist, WhatAWalkCannotOpenIsPassedOverAndTold)
     EXPECT_EQ(list.Count(), 1);
     ASSERT_EQ(skipped.size(), 1u);
     EXPECT_EQ(skipped[0].Reason, std::strerror(ENAMETOOLONG));
-    EXPECT_TRUE(skipped[0].Name.starts_with(dir.str() + "/" + level)) << skipped[0].Name;
+    EXPECT_TRUE(skipped[0].Name.starts_with(dir.str() + "/" + TDeepFolder::Level())) << skipped[0].Name;
 }
 
 TEST(Dupelist, ProgressEventsInOrder)
