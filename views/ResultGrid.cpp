@@ -438,7 +438,7 @@ void TResultGrid::SynchroniseToHierarchy(const TDupeRow& pair, int column)
 
     m_hierarchyModel->FillDetail(group);
     m_masterView->expand(groupIndex);
-    const int detail = m_hierarchyModel->FindDetail(group, pair.QuelleVon);
+    const int detail = m_hierarchyModel->FindDetail(group, pair);
     if (detail < 0)
         return;
     const QModelIndex detailIndex = m_hierarchyProxy->mapFromSource(
@@ -449,7 +449,7 @@ void TResultGrid::SynchroniseToHierarchy(const TDupeRow& pair, int column)
 
 void TResultGrid::SynchroniseToList(const TDupeRow& pair, int column)
 {
-    const int row = m_listModel->FindRecord(pair.CheckSum, pair.QuelleVon);
+    const int row = m_listModel->FindRecord(pair);
     if (row < 0)
         return;
     const QModelIndex source = m_listModel->index(row, column);

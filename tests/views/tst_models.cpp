@@ -118,11 +118,17 @@ private slots:
         QCOMPARE(model.RowsWithCheckSum("A1B2C3D4"), QList<int>({1, 2, 4}));
         QCOMPARE(model.RowsWithCheckSum("0000BEEF"), QList<int>({0, 3}));
         QVERIFY(model.RowsWithCheckSum("FFFFFFFF").isEmpty());
-        // c.pas and d.pas both start on line 3: the first in record order wins.
-        QCOMPARE(model.FindRecord("A1B2C3D4", 3), 2);
-        QCOMPARE(model.FindRecord("A1B2C3D4", 2), 1);
-        QCOMPARE(model.FindRecord("A1B2C3D4", 9), -1);
-        QCOMPARE(model.FindRecord("0000BEEF", 3), -1);
+        // c.pas and d.pas both start on line 3 of a group: each jump finds its own pair,
+        // by both files and both line ranges.
+        const QList<TDupeRow> rows = SampleRows();
+        for (int row = 0; row < rows.size(); ++row)
+            QCOMPARE(model.FindRecord(rows[row]), row);
+        TDupeRow other = rows[4];
+        other.ZielFile = "/src/x.pas";
+        QCOMPARE(model.FindRecord(other), -1);
+        other = rows[2];
+        other.QuelleBis = 8;
+        QCOMPARE(model.FindRecord(other), -1);
         // New rows are looked up among themselves only.
         QList<TDupeRow> reversed = SampleRows();
         std::reverse(reversed.begin(), reversed.end());
@@ -211,7 +217,9 @@ private slots:
         QCOMPARE(model.index(1, colZielBis, group).data().toString(), QStringLiteral("6"));
         QCOMPARE(model.DetailRow(detail).CheckSum, QStringLiteral("A1B2C3D4"));
         QCOMPARE(model.DetailRow(detail).Anzahl, 3);
-        QCOMPARE(model.FindDetail(1, 3), 1);
+        QCOMPARE(model.FindDetail(1, SampleRows()[2]), 1);
+        QCOMPARE(model.FindDetail(1, SampleRows()[4]), 2);
+        QCOMPARE(model.FindDetail(1, SampleRows()[0]), -1);
 
         // Again (collapse and expand): nothing more is inserted.
         model.FillDetail(1);

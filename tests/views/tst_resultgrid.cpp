@@ -372,6 +372,41 @@ private slots:
         QCOMPARE(List()->currentIndex().siblingAtColumn(colQuelle), cRow);
     }
 
+    // Two pairs of one group that start on the same line (a.pas and c.pas hold the block
+    // at the same lines): each jump, both ways, lands on its very pair.
+    void jumpsFindTheVeryPairWhenTwoStartOnTheSameLine()
+    {
+        QVERIFY(Show());
+        QTemporaryDir dir;
+        for (const char* name : {"a.pas", "b.pas", "c.pas"})
+            WriteFile(dir, QString::fromLatin1(name), "implementation\n" + Code("x", 5));
+        TSearched list = Search(dir.path());
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(list.Entry(0).Source.FirstLine, list.Entry(1).Source.FirstLine);
+        QCOMPARE(list.Entry(0).CheckSum, list.Entry(1).CheckSum);
+        Fill(list);
+        for (const char* source : {"a.pas", "c.pas"}) {
+            const QModelIndex row = RowEndingWith(List(), colQuelle, QString::fromLatin1(source));
+            const TDupeRow listPair = *Grid().PairAt(List(), row);
+            List()->setFocus();
+            List()->setCurrentIndex(row);
+            Grid().meSynchClick();
+            QCOMPARE(Grid().ActiveView(), Master());
+            const TDupeRow* detailPair = Grid().PairAt(Master(), Master()->currentIndex());
+            QVERIFY(detailPair);
+            QVERIFY2(detailPair->SamePair(listPair), source);
+
+            // And back, from that detail row, with the other pair focused in the list.
+            List()->setCurrentIndex(RowEndingWith(List(), colQuelle, QString::fromLatin1(source) == QStringLiteral("a.pas")
+                                                                          ? QStringLiteral("c.pas")
+                                                                          : QStringLiteral("a.pas")));
+            Master()->setFocus();
+            Grid().meSynchClick();
+            QCOMPARE(Grid().ActiveView(), List());
+            QVERIFY2(Grid().PairAt(List(), List()->currentIndex())->SamePair(listPair), source);
+        }
+    }
+
     void onlyCtrlAloneJumps_data()
     {
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");

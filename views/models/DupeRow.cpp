@@ -4,6 +4,13 @@
 
 #include <cstdlib>
 
+bool TDupeRow::SamePair(const TDupeRow& other) const
+{
+    return CheckSum == other.CheckSum && QuelleVon == other.QuelleVon && QuelleBis == other.QuelleBis
+        && ZielVon == other.ZielVon && ZielBis == other.ZielBis && QuelleFile == other.QuelleFile
+        && ZielFile == other.ZielFile;
+}
+
 bool TDupeRow::IsIntegerColumn(int column)
 {
     return tw::reports::IsIntegerColumn(column);

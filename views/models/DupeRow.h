@@ -42,6 +42,9 @@ struct TDupeRow {
     QString DisplayText(int column) const;
     // The value sorted by: an int for integer columns, else the text.
     QVariant SortValue(int column) const;
+    // Whether Other is the very same pair: the same block checksum, both files (by their
+    // bytes) and both line ranges. Two pairs of one group may start on the same line.
+    bool SamePair(const TDupeRow& other) const;
 };
 
 // Integers show without decimals and, as the display format "0;0" has no

@@ -61,11 +61,11 @@ void TDupeHierarchyModel::FillDetail(int row)
     endInsertRows();
 }
 
-int TDupeHierarchyModel::FindDetail(int row, int quelleVon) const
+int TDupeHierarchyModel::FindDetail(int row, const TDupeRow& pair) const
 {
     const QList<TDupeRow>& details = m_groups[row].Details;
     for (int k = 0; k < details.size(); ++k) {
-        if (details[k].QuelleVon == quelleVon)
+        if (details[k].SamePair(pair))
             return k;
     }
     return -1;

@@ -52,9 +52,9 @@ public:
     bool IsDetailFilled(int row) const { return m_groups[row].Filled; }
     int DetailCount(int row) const { return static_cast<int>(m_groups[row].Details.size()); }
     const TDupeRow& Detail(int row, int detail) const { return m_groups[row].Details[detail]; }
-    // The first detail row of group `row` (in record order) with this
-    // "Quelle von", or -1.
-    int FindDetail(int row, int quelleVon) const;
+    // The detail row of group `row` that holds this very pair
+    // (TDupeRow::SamePair), or -1.
+    int FindDetail(int row, const TDupeRow& pair) const;
 
     // True for an index of a detail row.
     static bool IsDetail(const QModelIndex& index);

@@ -29,10 +29,10 @@ const QList<int>& TDupeListModel::RowsWithCheckSum(const QString& checkSum) cons
     return found == m_rowsByCheckSum.cend() ? none : *found;
 }
 
-int TDupeListModel::FindRecord(const QString& checkSum, int quelleVon) const
+int TDupeListModel::FindRecord(const TDupeRow& pair) const
 {
-    for (int row : RowsWithCheckSum(checkSum)) {
-        if (m_rows[row].QuelleVon == quelleVon)
+    for (int row : RowsWithCheckSum(pair.CheckSum)) {
+        if (m_rows[row].SamePair(pair))
             return row;
     }
     return -1;

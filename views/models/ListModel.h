@@ -33,8 +33,8 @@ public:
 
     // The rows whose "#" is `checkSum`, in record order (empty when none).
     const QList<int>& RowsWithCheckSum(const QString& checkSum) const;
-    // The first row in record order with this "#" and "Quelle von", or -1.
-    int FindRecord(const QString& checkSum, int quelleVon) const;
+    // The row of this very pair (TDupeRow::SamePair), or -1.
+    int FindRecord(const TDupeRow& pair) const;
 
     // Tells the views that the captions changed (after a language switch).
     void RetranslateHeaders();
