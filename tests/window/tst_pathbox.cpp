@@ -16,6 +16,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QListView>
 #include <QListWidget>
 #include <QMimeData>
@@ -104,6 +106,37 @@ private slots:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(!popup->isVisible());
         QCOMPARE(window.PathBox()->Text(), dir.filePath(QStringLiteral("sub")) + QLatin1Char('/'));
+    }
+
+    // Typed, a suggestion taken with Down and Return: the search runs on it and the box
+    // keeps it (once left showing "/", which the next F5 would have searched).
+    void aCompletionTakenByKeyboardStaysInTheBox()
+    {
+        QTemporaryDir dir;
+        WriteOnePair(dir.filePath(QStringLiteral("lcl")));
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        QVERIFY(ShowActive(window));
+        window.PathBox()->SetHistory({QStringLiteral("/"), dir.filePath(QStringLiteral("other/"))});
+        QLineEdit* edit = window.PathBox()->ComboBox()->lineEdit();
+        edit->setFocus();
+        edit->clear();
+        QCompleter* completer = window.PathBox()->ComboBox()->completer();
+        // The file system model reads folders as they are asked for: type the folder, let
+        // it be read, then the start of the name.
+        QTest::keyClicks(edit, dir.path() + QLatin1Char('/'));
+        QTest::qWait(300);
+        QTest::keyClicks(edit, QStringLiteral("l"));
+        QTest::qWait(300);
+        QTest::keyClicks(edit, QStringLiteral("c"));
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QVERIFY(SearchAndWait(window, [&] { QTest::keyClick(completer->popup(), Qt::Key_Return); }));
+        QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+        QTRY_COMPARE(window.PathBox()->Text(), dir.filePath(QStringLiteral("lcl")));
+        QCoreApplication::processEvents();
+        QCOMPARE(window.PathBox()->Text(), dir.filePath(QStringLiteral("lcl")));
+        QCOMPARE(window.PathBox()->History().first(), dir.filePath(QStringLiteral("lcl/")));
     }
 
     void lastTenSearchesAreOfferedAndKept()
