@@ -179,6 +179,12 @@ void TfrmAnalyse::BuildControls()
     top->addWidget(chkFileList_);
     top->addWidget(btnMenu_);
 
+    lblStale_ = new QLabel(this);
+    lblStale_->setObjectName(QStringLiteral("lblStale"));
+    lblStale_->setContentsMargins(5, 2, 5, 2);
+    lblStale_->setTextFormat(Qt::PlainText);
+    lblStale_->hide();
+
     Splitter1_ = new QSplitter(Qt::Vertical, this);
     Splitter1_->setObjectName(QStringLiteral("Splitter1"));
     Splitter1_->setChildrenCollapsible(false);
@@ -210,6 +216,7 @@ void TfrmAnalyse::BuildControls()
     window->setContentsMargins(0, 0, 0, 0);
     window->setSpacing(0);
     window->addWidget(pnlTop_);
+    window->addWidget(lblStale_);
     window->addWidget(Splitter1_, 1);
     window->addWidget(pnlStatus_);
 
@@ -413,8 +420,23 @@ void TfrmAnalyse::OnSearchFinished()
     emit SearchFinished();
 }
 
+void TfrmAnalyse::MarkResultsStale()
+{
+    if (!lastResult_)
+        return;
+    lblStale_->setText(SubstituteArgs(SFruehereErgebnisse(),
+                                      {lastResultPath_, QLocale().toString(lastResultTime_, QLocale::ShortFormat)}));
+    lblStale_->setToolTip(lblStale_->text());
+    lblStale_->show();
+    cgDupe_->SetStale(true);
+    pnlMemo_->ClearAll();
+}
+
 void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& result)
 {
+    // Any search but one with pairs leaves the rows of an earlier one on screen.
+    if (result->Outcome != tw::TSearchResult::TOutcome::Done || result->Entries.empty())
+        MarkResultsStale();
     switch (result->Outcome) {
     case tw::TSearchResult::TOutcome::Stopped:
         ShowStatus(SSucheAbgebrochen());
@@ -469,6 +491,9 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
             }
         });
         lastResult_ = result;
+        lastResultPath_ = FromEngineText(result->Options.Path);
+        lastResultTime_ = QDateTime::currentDateTime();
+        lblStale_->hide();
     }
     settings_.Path = runSelected_;
     if (!runSelected_.isEmpty()) {

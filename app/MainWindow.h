@@ -75,6 +75,7 @@ public:
 
     TPathBox* PathBox() const { return cxEdtPath_; }
     QPushButton* StartButton() const { return btnStart_; }
+    QLabel* StaleLabel() const { return lblStale_; }
     QCheckBox* RecurseBox() const { return chkRecurse_; }
     QCheckBox* FileListBox() const { return chkFileList_; }
     TStatusLabel* StatusLabel() const { return lblDuration_; }
@@ -118,6 +119,8 @@ private:
     // std::invalid_argument for an extension list the search cannot use.
     tw::TSearchOptions SearchOptions() const;
     void OnSearchFinished();
+    // The grid's rows are those of an earlier search: greyed, with a line naming it.
+    void MarkResultsStale();
     void ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& result);
     // The warnings of a search and what it passed over, in one message box in the
     // window's language: the first 20 lines, and how many more.
@@ -136,9 +139,12 @@ private:
     bool runRecurse_ = false;
     bool runFileList_ = false;
     std::shared_ptr<const tw::TSearchResult> lastResult_;
+    QString lastResultPath_;      // the search the grid's rows come from, and when
+    QDateTime lastResultTime_;
     bool closed_ = false;
 
     QWidget* pnlTop_ = nullptr;
+    QLabel* lblStale_ = nullptr; // names the search the rows come from while they are stale
     QLabel* lblPfad_ = nullptr;
     TPathBox* cxEdtPath_ = nullptr;
     QPushButton* btnStart_ = nullptr;

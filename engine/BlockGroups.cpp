@@ -46,7 +46,7 @@ void SumFromWholeFile(const std::string& fileName, const std::vector<TBlock>& bl
     std::int32_t lastLine = 0; // the last line any block needs
     for (const TBlock& block : blocks)
         lastLine = std::max(lastLine, block.last);
-    file.Load(fileName);
+    file.LoadSource(fileName);
     const std::string_view text = file.Text();
     lineStarts.clear();
     ForEachLine(text, [&](std::string_view line) {

@@ -12,7 +12,7 @@ namespace tw {
 std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
                              std::vector<TMemRecord>& records, TLineMarks* marks)
 {
-    buffer.Load(fileName);
+    buffer.LoadSource(fileName);
     bool afterMarker = start.WholeFile;
     bool firstStored = true;
     TSuppressedRegions regions;

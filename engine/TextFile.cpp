@@ -97,6 +97,11 @@ void TFileBuffer::Load(const std::string& fileName)
     stamp_ = StampOf(info);
     // A file that shrank while being read gives what is there.
     LoadRange(file.get(), fileName, 0, static_cast<std::size_t>(info.st_size));
+}
+
+void TFileBuffer::LoadSource(const std::string& fileName)
+{
+    Load(fileName);
     ConvertFromUtf16();
 }
 
@@ -155,7 +160,7 @@ bool TFileBuffer::LoadRange(int fd, const std::string& fileName, unsigned long l
 std::vector<std::string> LoadTextLines(const std::string& fileName)
 {
     TFileBuffer file;
-    file.Load(fileName);
+    file.LoadSource(fileName);
     std::vector<std::string> lines;
     ForEachLine(file.Text(), [&](std::string_view line) { lines.emplace_back(line); });
     return lines;

@@ -63,10 +63,13 @@ public:
     // Loads a whole regular file, replacing the previous content: no more than the file
     // held when it was opened, so a file that grows while it is read (or a device that
     // never ends) cannot exhaust memory. Anything else (a FIFO, a device, a socket) is
-    // refused without blocking. A file that begins with a UTF-16 byte-order mark (Delphi
-    // can save units so) is converted to UTF-8, without the mark. Throws TFileError.
+    // refused without blocking. Throws TFileError.
     void Load(const std::string& fileName);
-    // Whether the last Load converted the file from UTF-16: its text is then no longer
+    // Load for a source file: one that begins with a UTF-16 byte-order mark (Delphi can
+    // save units so) is converted to UTF-8, without the mark. List files and baselines
+    // are read as their bytes.
+    void LoadSource(const std::string& fileName);
+    // Whether the last LoadSource converted the file from UTF-16: its text is then no longer
     // the file's bytes, and offsets into it are no offsets into the file.
     bool Converted() const { return converted_; }
     // Loads Size bytes from Offset of the open file FD (named FileName), replacing the
@@ -151,7 +154,7 @@ void ForEachLineInRange(Lines& lines, int firstLine, int lastLine, Fn&& fn)
         fn(lines[static_cast<std::size_t>(i)]);
 }
 
-// All lines of a file. Throws TFileError.
+// All lines of a source file (LoadSource). Throws TFileError.
 std::vector<std::string> LoadTextLines(const std::string& fileName);
 
 // The lines of a list file's text, one name a line; a UTF-8 byte-order mark at the start

@@ -72,6 +72,9 @@ QString SPfadNichtGefunden();
 // Warning after a search; %s = a file that looks binary.
 QString SBinaerDatei();
 
+// Line above the grid while it shows the results of an earlier search (the last one found no pair, failed or was cancelled); %s = the path searched, %s = when.
+QString SFruehereErgebnisse();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

@@ -105,6 +105,10 @@
         <source>Die Datei %s enthält NUL-Bytes nahe am Anfang (binär?) und wurde bis zum ersten gelesen</source>
         <translation>The file %s holds NUL bytes near its start (binary?) and was read up to the first</translation>
     </message>
+    <message>
+        <source>Frühere Ergebnisse: Suche in %s vom %s</source>
+        <translation>Earlier results: search in %s at %s</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>

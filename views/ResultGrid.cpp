@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QMenu>
+#include <QPalette>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -272,8 +273,20 @@ void TResultGrid::ClearGrid()
     m_masterView->sortByColumn(-1, Qt::AscendingOrder);
 }
 
+void TResultGrid::SetStale(bool stale)
+{
+    m_stale = stale;
+    for (QTreeView* view : {static_cast<QTreeView*>(m_listView), static_cast<QTreeView*>(m_masterView)}) {
+        QPalette colours = palette();
+        if (stale)
+            colours.setColor(QPalette::Text, colours.color(QPalette::Disabled, QPalette::Text));
+        view->setPalette(colours);
+    }
+}
+
 void TResultGrid::FillGrid(const tw::TSearchResult& result, const std::function<void(int row)>& progress)
 {
+    SetStale(false);
     const tw::TDupeTree& tree = result.Groups;
     QList<TDupeRow> rows;
     QList<TDupeHierarchyModel::TGroup> groups;

@@ -73,6 +73,10 @@ public:
 
     // Empties both views; neither is sorted afterwards.
     void ClearGrid();
+    // Greys the rows of both views while they are the results of an earlier search
+    // (the last one found no pair, failed or was cancelled); FillGrid ends it.
+    void SetStale(bool stale);
+    bool Stale() const { return m_stale; }
     // Fills the list from the pairs of a finished search, calling `progress`
     // with every row index, then the groups, and sorts both views by
     // "Länge", longest first. An error while the rows are added ends the
@@ -147,6 +151,7 @@ private:
     void SynchroniseToHierarchy(const TDupeRow& pair, int column);
     void SynchroniseToList(const TDupeRow& pair, int column);
 
+    bool m_stale = false;
     QTabWidget* m_levels;
     QWidget* m_listPage;
     QWidget* m_hierarchyPage;

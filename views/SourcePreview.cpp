@@ -93,6 +93,12 @@ void TSourcePreview::ClearPreview()
     ClearPane();
 }
 
+void TSourcePreview::ClearAll()
+{
+    m_fileName->clear();
+    ClearPreview();
+}
+
 QString TSourcePreview::PreviewText() const
 {
     return m_memo->text();

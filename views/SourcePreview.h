@@ -29,6 +29,8 @@ public:
     // Empties the pane (text and undo history) and hides the line numbers;
     // the label keeps its text.
     void ClearPreview();
+    // Empties the pane and its file name too: nothing of an earlier search stays shown.
+    void ClearAll();
 
     QString PreviewText() const;
     QString FileNameText() const;

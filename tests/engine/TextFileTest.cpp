@@ -88,9 +88,13 @@ TEST(TextFile, Utf16FilesAreReadAsUtf8)
     test::TempDir dir;
     TFileBuffer buffer;
     for (const auto& c : cases) {
-        buffer.Load(dir.Write("u.pas", c.bytes));
+        buffer.LoadSource(dir.Write("u.pas", c.bytes));
         EXPECT_EQ(std::string(buffer.Text()), c.text) << c.name;
         EXPECT_EQ(buffer.Converted(), c.converted) << c.name;
         EXPECT_EQ(buffer.Text().data()[buffer.Text().size()], '\0') << c.name;
+        // A list file or a baseline is read as its bytes.
+        buffer.Load(dir.str() + "/u.pas");
+        EXPECT_EQ(std::string(buffer.Text()), c.bytes) << c.name;
+        EXPECT_FALSE(buffer.Converted()) << c.name;
     }
 }

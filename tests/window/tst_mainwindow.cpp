@@ -41,6 +41,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QPalette>
+
 #include <cmath>
 #include <sys/stat.h>
 #include <cstdio>
@@ -228,6 +230,53 @@ private slots:
         window.PathBox()->SetValue(other.path());
         QVERIFY(SearchAndWait(window));
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+    }
+
+    // Rows kept from an earlier search say so: after a search without pairs, a failed or a
+    // cancelled one, a line above the grid names the search they come from and they are
+    // greyed; the preview is empty, its file name too. The next search with pairs ends it.
+    void rowsOfAnEarlierSearchShowWhatTheyAre_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("no pair") << QStringLiteral("nopair");
+        QTest::newRow("no files") << QStringLiteral("empty");
+        QTest::newRow("a path that names nothing") << QStringLiteral("typo");
+    }
+    void rowsOfAnEarlierSearchShowWhatTheyAre()
+    {
+        QFETCH(QString, next);
+        QTemporaryDir src;
+        WriteOnePair(src.filePath(QStringLiteral("pair")));
+        QVERIFY(QDir(src.path()).mkdir(QStringLiteral("nopair")));
+        WriteFile(src.filePath(QStringLiteral("nopair/c.pas")), Block(QStringLiteral("z")));
+        QVERIFY(QDir(src.path()).mkdir(QStringLiteral("empty")));
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.show();
+        window.PathBox()->SetValue(src.filePath(QStringLiteral("pair")));
+        QVERIFY(SearchAndWait(window));
+        QVERIFY(window.StaleLabel()->isHidden());
+        const QColor normal = window.Grid()->ListView()->palette().color(QPalette::Text);
+        QTreeView* list = window.Grid()->ListView();
+        list->setCurrentIndex(list->model()->index(0, 2));
+        QVERIFY(!window.Preview()->FileNameText().isEmpty());
+
+        window.PathBox()->SetValue(src.filePath(next));
+        QVERIFY(SearchAndWait(window));
+        QCOMPARE(list->model()->rowCount(), 1);
+        QVERIFY(window.StaleLabel()->isVisible());
+        QVERIFY2(window.StaleLabel()->text().startsWith(QStringLiteral("Frühere Ergebnisse: Suche in ")
+                                                        + src.filePath(QStringLiteral("pair/")) + QStringLiteral(" vom ")),
+                 qPrintable(window.StaleLabel()->text()));
+        QVERIFY(window.Grid()->Stale());
+        QCOMPARE(list->palette().color(QPalette::Text), list->palette().color(QPalette::Disabled, QPalette::Text));
+        QCOMPARE(window.Preview()->FileNameText(), QString());
+
+        window.PathBox()->SetValue(src.filePath(QStringLiteral("pair")));
+        QVERIFY(SearchAndWait(window));
+        QVERIFY(window.StaleLabel()->isHidden());
+        QVERIFY(!window.Grid()->Stale());
+        QCOMPARE(list->palette().color(QPalette::Text), normal);
     }
 
     void returnInThePathBoxAndF5StartASearch_data()

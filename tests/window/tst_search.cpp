@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -141,6 +142,8 @@ private slots:
         QCOMPARE(window.StartButton()->text(), QStringLiteral("Start"));
         QCOMPARE(window.StatusLabel()->text(), QStringLiteral("Suche abgebrochen"));
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+        // The rows kept are those of the search before, and say so.
+        QVERIFY(window.StaleLabel()->isVisible() && window.Grid()->Stale());
         QVERIFY(boxes.Calls.isEmpty());
         // Esc does nothing once no search runs.
         QTest::keyClick(&window, Qt::Key_Escape);
