@@ -3,6 +3,9 @@
 #include "app/MainWindow.h"
 
 #include "texts/Localizer.h"
+#include "reports/Renderer.h"
+
+#include <string_view>
 
 #include <QTimer>
 
@@ -22,6 +25,34 @@ QStringList WindowArguments(const QStringList& given, const QStringList& remaini
         return arguments;
     arguments.insert(1, english ? QStringLiteral("/EN") : QStringLiteral("--"));
     return arguments;
+}
+
+bool AnswerInfoOptions(int argc, char** argv, std::ostream& out)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--")
+            return false;
+        if (argument == "--version") {
+            out << "twinwatch " << tw::reports::ProgramVersion() << '\n';
+            return true;
+        }
+        if (argument == "--help" || argument == "-h") {
+            out << "Usage: twinwatch [/EN] [--] [PATH]\n"
+                   "Finds duplicated blocks of code in Pascal sources, in a window.\n"
+                   "\n"
+                   "  /EN        as the first argument: the window speaks English (German otherwise)\n"
+                   "  --         what follows is the PATH, even when it holds /EN or starts with -\n"
+                   "  PATH       a folder or file to put into the path box\n"
+                   "  --help     show this help and end\n"
+                   "  --version  show the version and end\n"
+                   "\n"
+                   "Settings live in twinwatch.ini (see twinwatch(1)); twinwatch-cli runs the same\n"
+                   "search from the command line.\n";
+            return true;
+        }
+    }
+    return false;
 }
 
 TProgram::TProgram(int& argc, char** argv)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
 
 class TfrmAnalyse;
 
@@ -29,6 +30,10 @@ private:
     TTwinwatchApplication m_application;
     std::unique_ptr<TfrmAnalyse> m_window;
 };
+
+// Answers --help (-h) and --version, given before any "--", on Out: true when it did,
+// and the program then ends without opening a window (nor needing a display).
+bool AnswerInfoOptions(int argc, char** argv, std::ostream& out);
 
 // The command line exactly as given, program name first.
 QStringList ArgumentsAsGiven(int argc, char** argv);

@@ -1,7 +1,11 @@
 #include "app/Program.h"
 
+#include <iostream>
+
 int main(int argc, char** argv)
 {
+    if (AnswerInfoOptions(argc, argv, std::cout))
+        return 0;
     TProgram program(argc, argv);
     return program.Run();
 }

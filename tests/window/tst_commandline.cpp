@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sstream>
+#include <vector>
+
 class TCommandLineTest : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +32,31 @@ private slots:
         QCOMPARE(m_program.Window().FileListBox()->text(), QStringLiteral("Dateiliste"));
         // What stands after Qt's option is the path; Qt's option is none.
         QCOMPARE(m_program.Window().PathBox()->Text(), QStringLiteral("/EN"));
+    }
+
+    void helpAndVersionAreAnsweredWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("--help") << QStringList{"tw", "--help"} << "Usage: twinwatch [/EN] [--] [PATH]\n";
+        QTest::newRow("-h after /EN") << QStringList{"tw", "/EN", "-h"} << "Usage: twinwatch [/EN] [--] [PATH]\n";
+        QTest::newRow("--version") << QStringList{"tw", "--version"} << "twinwatch ";
+        QTest::newRow("a path") << QStringList{"tw", "src"} << "";
+        QTest::newRow("--help as a path") << QStringList{"tw", "--", "--help"} << "";
+    }
+    void helpAndVersionAreAnsweredWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, start);
+        std::vector<QByteArray> bytes;
+        std::vector<char*> argv;
+        for (const QString& argument : arguments)
+            bytes.push_back(argument.toLocal8Bit());
+        for (QByteArray& argument : bytes)
+            argv.push_back(argument.data());
+        std::ostringstream out;
+        QCOMPARE(AnswerInfoOptions(static_cast<int>(argv.size()), argv.data(), out), !start.isEmpty());
+        QVERIFY2(QString::fromStdString(out.str()).startsWith(start), out.str().c_str());
     }
 
     void windowArguments_data()
