@@ -695,6 +695,10 @@ void TfrmAnalyse::FormCloseQuery()
         column->Height = -1;
     }
     layout_.SaveToIni();
+    // What the user left in the path bar comes back at the next start, searched or not.
+    settings_.Path = cxEdtPath_->Text();
+    settings_.Recurse = chkRecurse_->isChecked();
+    settings_.UseFileList = chkFileList_->isChecked();
     SaveSettings();
 }
 

@@ -515,8 +515,27 @@ private slots:
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 0);
         const QString ini = ReadFile(iniFile);
         QVERIFY2(ini.contains(QStringLiteral("frmAnalyse.Width=")), qPrintable(ini));
-        // The settings come from the close alone: the ended run saved nothing of its own.
-        QVERIFY(ini.contains(QStringLiteral("Path=") + ExecutableFolder()));
+        // The settings come from the close alone (the path as typed): the ended run saved
+        // nothing of its own, which would have added it to the history.
+        QVERIFY(ini.contains(QStringLiteral("Path=") + src.path() + QLatin1Char('\n')));
+        QVERIFY(!ini.contains(QStringLiteral("Path1=")));
+    }
+
+    // What the user typed and ticked is kept at close, also without a search.
+    void aTypedPathAndTheBoxesAreSavedAtCloseWithoutASearch()
+    {
+        TFakeMessageBoxes boxes;
+        {
+            TfrmAnalyse window({QStringLiteral("twinwatch")});
+            window.PathBox()->SetValue(QStringLiteral("/some/where/typed"));
+            window.RecurseBox()->setChecked(true);
+            window.FileListBox()->setChecked(true);
+            window.close();
+        }
+        TfrmAnalyse next({QStringLiteral("twinwatch")});
+        QCOMPARE(next.PathBox()->Text(), QStringLiteral("/some/where/typed"));
+        QVERIFY(next.RecurseBox()->isChecked());
+        QVERIFY(next.FileListBox()->isChecked());
     }
 
     void progressBarIsStillAndEmptyAfterARun_data()
