@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqscintilla2-qt6-dev
+  qt6-translations-l10n libqscintilla2-qt6-l10n
   libgl-dev
   python3 python3-xlrd python3-jsonschema
   xvfb xauth fonts-dejavu-core

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <array>
@@ -40,17 +41,37 @@ TLocalizer::TLocalizer(const QString& translationFolder)
 
 TLocalizer::~TLocalizer()
 {
-    Initialise();
+    RemoveTranslators();
 }
 
-void TLocalizer::Initialise()
+void TLocalizer::RemoveTranslators()
 {
     if (m_translator) {
         if (QCoreApplication::instance())
             QCoreApplication::removeTranslator(m_translator.get());
         m_translator.reset();
     }
+    for (const std::unique_ptr<QTranslator>& translator : m_platform)
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(translator.get());
+    m_platform.clear();
+}
+
+void TLocalizer::Initialise()
+{
+    RemoveTranslators();
     m_current = QLatin1String(NativeLanguage);
+    // Qt's own texts (file dialogs, Yes and No, the editor's menu) in German too, where
+    // the system has them (Debian's qt6-translations-l10n and libqscintilla2-qt6-l10n);
+    // without them those texts stay Qt's English.
+    if (!QCoreApplication::instance())
+        return;
+    for (const char* name : {"qtbase_de", "qscintilla_de"}) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QLatin1String(name), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+            && QCoreApplication::installTranslator(translator.get()))
+            m_platform.push_back(std::move(translator));
+    }
 }
 
 bool TLocalizer::SwitchTo(const QString& shortName)
@@ -80,7 +101,7 @@ bool TLocalizer::SwitchTo(const QString& shortName)
         return false;
     }
 
-    Initialise();
+    RemoveTranslators();
     if (!QCoreApplication::installTranslator(translator.get())) {
         m_lastError = QStringLiteral("Unable to install the %1 texts")
                           .arg(QLatin1String(language->EnglishName));

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QTranslator;
 
@@ -36,7 +37,8 @@ public:
     TLocalizer& operator=(const TLocalizer&) = delete;
 
     // Makes German the current language (removes a translation this object
-    // installed). Calling it again while German is current changes nothing.
+    // installed), Qt's and QScintilla's own texts included where the system has
+    // their German translations.
     void Initialise();
 
     // Makes the language with the given short name ("EN", or "DE" for German)
@@ -58,10 +60,13 @@ public:
     static bool WantsEnglish(const QStringList& arguments);
 
 private:
+    void RemoveTranslators();
+
     QString m_folder;
     QString m_current;
     QString m_lastError;
     std::unique_ptr<QTranslator> m_translator;
+    std::vector<std::unique_ptr<QTranslator>> m_platform; // Qt's and QScintilla's German
 };
 
 // The program's language service.

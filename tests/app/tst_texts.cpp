@@ -142,6 +142,19 @@ private slots:
         QCOMPARE(text(), german);
     }
 
+    // Qt's own texts follow the window's language: a dialog's Cancel and a file
+    // dialog's labels in German, Qt's English after the switch.
+    void qtsOwnTextsFollowTheLanguage()
+    {
+        Localizer().Initialise();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
+        QVERIFY(Localizer().SwitchTo(QStringLiteral("EN")));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        Localizer().Initialise();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    }
+
     void openWindowsAreToldOfTheSwitch()
     {
         TLanguageWatcher window;
