@@ -367,12 +367,25 @@ private slots:
         QCOMPARE(proxy.rowCount(), 1);
         QCOMPARE(proxy.index(0, colQuelle).data().toString(), QStringLiteral("/src/d.pas"));
 
-        // Integer columns filter on their text.
+        // Integer columns filter on their numbers: a number, a range or a bound, never
+        // the digits within another number ("10" once found 100). Quelle von: 9, 2, 3, 100, 3.
         proxy.SetColumnFilter(colQuelle, QString());
         proxy.SetColumnFilter(colZiel, QString());
-        proxy.SetColumnFilter(colQuelleVon, QStringLiteral("10"));
-        QCOMPARE(proxy.rowCount(), 1);
-        QCOMPARE(proxy.index(0, colQuelleVon).data().toString(), QStringLiteral("100"));
+        const struct {
+            const char* filter;
+            QStringList kept;
+        } numbers[] = {
+            {"3", {"3", "3"}},         {"10", {}},          {"2-9", {"9", "2", "3", "3"}},
+            {">50", {"100"}},          {"<3", {"2"}},       {" > 8 ", {"9", "100"}},
+            {"9-2", {}},               {"1-", {}},          {"x", {}},
+        };
+        for (const auto& c : numbers) {
+            proxy.SetColumnFilter(colQuelleVon, QString::fromLatin1(c.filter));
+            QStringList kept;
+            for (int row = 0; row < proxy.rowCount(); ++row)
+                kept.append(proxy.index(row, colQuelleVon).data().toString());
+            QCOMPARE(kept, c.kept);
+        }
 
         proxy.ClearColumnFilters();
         QCOMPARE(proxy.rowCount(), 5);

@@ -16,6 +16,34 @@ void TDupeListProxy::SetListModel(TDupeListModel* model)
     setSourceModel(model);
 }
 
+std::optional<TNumberFilter> TNumberFilter::Parse(const QString& text)
+{
+    const QString filter = text.trimmed();
+    bool ok = false;
+    const auto number = [&ok](QStringView digits) { return digits.trimmed().toLongLong(&ok); };
+    TNumberFilter range;
+    if (filter.startsWith(u'>') || filter.startsWith(u'<')) {
+        const qint64 bound = number(QStringView(filter).mid(1));
+        if (!ok)
+            return std::nullopt;
+        if (filter.startsWith(u'>'))
+            range.From = bound + 1;
+        else
+            range.To = bound - 1;
+        return range;
+    }
+    const qsizetype dash = filter.indexOf(u'-', 1);
+    if (dash > 0) {
+        range.From = number(QStringView(filter).left(dash));
+        if (!ok)
+            return std::nullopt;
+        range.To = number(QStringView(filter).mid(dash + 1));
+        return ok ? std::optional<TNumberFilter>(range) : std::nullopt;
+    }
+    range.From = range.To = number(filter);
+    return ok ? std::optional<TNumberFilter>(range) : std::nullopt;
+}
+
 void TDupeListProxy::SetColumnFilter(int column, const QString& text)
 {
     if (column < 0 || column >= colCount || ColumnFilter(column) == text)
@@ -57,7 +85,12 @@ QList<int> TDupeListProxy::ClearColumnFiltersHiding(int sourceRow)
 
 bool TDupeListProxy::Matches(int sourceRow, int column, const QString& filter) const
 {
-    return m_list->Row(sourceRow).DisplayText(column).contains(filter, Qt::CaseInsensitive);
+    const TDupeRow& row = m_list->Row(sourceRow);
+    if (TDupeRow::IsIntegerColumn(column)) {
+        if (const std::optional<TNumberFilter> numbers = TNumberFilter::Parse(filter))
+            return numbers->Matches(row.Integer(column));
+    }
+    return row.DisplayText(column).contains(filter, Qt::CaseInsensitive);
 }
 
 QVariant TDupeListProxy::headerData(int section, Qt::Orientation orientation, int role) const

@@ -4,14 +4,28 @@
 // Integer columns sort by value, text columns by text without regard to
 // letter case; rows that compare equal keep their record order. A column
 // filter keeps the rows whose text in that column contains the filter text,
-// ignoring letter case; all column filters must match. Filtered columns
+// ignoring letter case; on an integer column a filter that is a number, a range
+// "10-20" or a bound ">50", "<10" keeps the rows whose value it takes in
+// (TNumberFilter), not those that hold its digits. All column filters must match. Filtered columns
 // carry a mark in the header: a bold caption, and their filter text as
 // FilterRole, for which the header keeps their filter button shown.
 
 #include <QMap>
 #include <QSortFilterProxyModel>
 
+#include <limits>
+#include <optional>
+
 class TDupeListModel;
+
+// A filter on the numbers of an integer column: From..To, both included.
+struct TNumberFilter {
+    qint64 From = std::numeric_limits<qint64>::min();
+    qint64 To = std::numeric_limits<qint64>::max();
+    bool Matches(qint64 value) const { return value >= From && value <= To; }
+    // "55", "10-20", ">50", "<10" (blanks around allowed); none for any other text.
+    static std::optional<TNumberFilter> Parse(const QString& text);
+};
 
 class TDupeListProxy : public QSortFilterProxyModel {
     Q_OBJECT
