@@ -39,6 +39,10 @@ std::vector<std::string> ParseExtensionList(std::string_view text)
         if (item.find_first_of("/\\*?") != std::string_view::npos || item.starts_with("."))
             throw std::invalid_argument("\"" + std::string(item)
                                         + "\" is no file extension (give endings such as pas,pp,inc)");
+        // "pas pp" is two endings meant, which no file name ends in as one.
+        if (item.find_first_of(" \t") != std::string_view::npos)
+            throw std::invalid_argument("\"" + std::string(item)
+                                        + "\" holds a blank: separate file extensions with commas (pas,pp,inc)");
         extensions.emplace_back(item);
         if (comma == std::string_view::npos)
             return extensions;

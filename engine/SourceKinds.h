@@ -10,8 +10,8 @@ namespace tw {
 
 // The extensions of a comma-separated list such as "pas,pp,inc,lpr,dpr": blanks around
 // an item and a leading "." or "*." are dropped, letter case is kept. Throws
-// std::invalid_argument naming the item when one is empty or holds a path delimiter or
-// a wildcard, or when the list names nothing.
+// std::invalid_argument naming the item when one is empty or holds a path delimiter, a
+// wildcard or a blank, or when the list names nothing.
 std::vector<std::string> ParseExtensionList(std::string_view text);
 
 // "." + each extension in lower case, ready for HasNameEnding.

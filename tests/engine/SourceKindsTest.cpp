@@ -30,6 +30,8 @@ TEST(SourceKinds, ExtensionLists)
         {"src/pas", "\"src/pas\" is no file extension"},
         {"p*s", "\"p*s\" is no file extension"},
         {"pa?", "\"pa?\" is no file extension"},
+        {"pas pp", "\"pas pp\" holds a blank: separate file extensions with commas"},
+        {"pas,inc\tlpr", "\"inc\tlpr\" holds a blank"},
     };
     for (const auto& f : faults) {
         try {

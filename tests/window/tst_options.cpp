@@ -135,7 +135,8 @@ private slots:
         TSettings values;
         dialog.SetOptions(values);
         dialog.show();
-        for (const QString& typed : {QString(), QStringLiteral("pas,,pp"), QStringLiteral("src/*.pas")}) {
+        for (const QString& typed :
+             {QString(), QStringLiteral("pas,,pp"), QStringLiteral("src/*.pas"), QStringLiteral("pas pp")}) {
             dialog.ExtensionsEdit()->setText(typed);
             dialog.Buttons()->button(QDialogButtonBox::Ok)->click();
             QVERIFY(dialog.isVisible());
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         dialog.GetOptions(values);
         QCOMPARE(values.Extensions, QStringLiteral("*.pas,.PP"));
-        QCOMPARE(boxes.Calls.size(), 3);
+        QCOMPARE(boxes.Calls.size(), 4);
     }
 
     void englishTexts()
