@@ -425,7 +425,7 @@ void TfrmAnalyse::MarkResultsStale()
     if (!lastResult_)
         return;
     lblStale_->setText(SubstituteArgs(SFruehereErgebnisse(),
-                                      {lastResultPath_, QLocale().toString(lastResultTime_, QLocale::ShortFormat)}));
+                                      {lastResultPath_, Localizer().Locale().toString(lastResultTime_, QLocale::ShortFormat)}));
     lblStale_->setToolTip(lblStale_->text());
     lblStale_->show();
     cgDupe_->SetStale(true);
@@ -505,7 +505,7 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
     SaveSettings();
     ClearProgress();
     const tw::TSearchCounters& counters = result->Counters;
-    ShowStatus(FormatSummary(QLocale(), counters.LinesRead, counters.FilesRead, count, counters.ElapsedMs,
+    ShowStatus(FormatSummary(Localizer().Locale(), counters.LinesRead, counters.FilesRead, count, counters.ElapsedMs,
                              counters.LinesCompared));
     ShowWarnings(*result);
 }
@@ -573,7 +573,7 @@ void TfrmAnalyse::SearchProgress(int phase, int kind, qint64 value, const QByteA
             pbProgress_->setValue(shown);
             const qint64 left =
                 RemainingTimeMs(shown, pbProgress_->maximum(), compareStart_.msecsTo(QDateTime::currentDateTime()));
-            lblDuration_->setText(SubstituteArgs(SAnalysiereDuplikate(), {LongTimeText(QLocale(), left)}));
+            lblDuration_->setText(SubstituteArgs(SAnalysiereDuplikate(), {LongTimeText(Localizer().Locale(), left)}));
         } else {
             ClearProgress();
             lblDuration_->clear();

@@ -112,6 +112,12 @@ bool TLocalizer::SwitchTo(const QString& shortName)
     return true;
 }
 
+QLocale TLocalizer::Locale() const
+{
+    return m_current == QLatin1String(NativeLanguage) ? QLocale(QLocale::German, QLocale::Germany)
+                                                      : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
 bool TLocalizer::WantsEnglish(const QStringList& arguments)
 {
     return arguments.size() > 1 && arguments.at(1).contains(QLatin1String("/EN"), Qt::CaseSensitive);

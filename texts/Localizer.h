@@ -16,6 +16,7 @@
 // leaves the reason in LastError(). The desktop program shows it in the
 // "Localizer Error" box (see app/Language.h).
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,9 @@ public:
 
     // Short name of the current language: "DE" or "EN".
     QString CurrentLanguage() const { return m_current; }
+    // How the current language writes numbers, dates and times: Germany's or the
+    // United States' form, whatever the system's locale.
+    QLocale Locale() const;
 
     // Reason of the last failed SwitchTo(), empty after a successful one.
     QString LastError() const { return m_lastError; }

@@ -77,6 +77,6 @@ QString FormatSummary(const QLocale& locale, qint64 linesRead, int filesRead, in
     withGroups.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     const QString seconds = withGroups.toString(static_cast<double>(elapsedMs) / 1000.0, 'f', 2);
     return SubstituteArgs(SDZeilenGelesenUn(),
-                          {QString::number(linesRead), QString::number(filesRead),
-                           QString::number(count), seconds, QString::number(linesCompared)});
+                          {withGroups.toString(linesRead), withGroups.toString(filesRead), withGroups.toString(count),
+                           seconds, withGroups.toString(linesCompared)});
 }

@@ -81,9 +81,10 @@ QString SFruehereErgebnisse();
 //   SubstituteArgs("%s (%d-%d)", {"a.pas", "3", "9"}) == "a.pas (3-9)"
 QString SubstituteArgs(const QString& format, const QStringList& args);
 
-// The summary line of a finished run in the current language:
-// SDZeilenGelesenUn() with the %d placeholders as plain decimal integers and
-// %n as elapsedMs / 1000 seconds with two decimals and the group separators
-// of `locale` (1234567 ms: "1.234,57" in German, "1,234.57" in English).
+// The summary line of a finished run in the current language, every number in the
+// form of `locale` with its group separators: the counts (1234567 lines: "1.234.567"
+// in German, "1,234,567" in English) and elapsedMs / 1000 seconds with two decimals
+// (1234567 ms: "1.234,57" in German, "1,234.57" in English). The window passes the
+// locale of its language (TLocalizer::Locale).
 QString FormatSummary(const QLocale& locale, qint64 linesRead, int filesRead, int count,
                       qint64 elapsedMs, qint64 linesCompared);

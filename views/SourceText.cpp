@@ -1,6 +1,7 @@
 #include "views/SourceText.h"
 
 #include "engine/Utf8.h"
+#include "texts/Localizer.h"
 
 #include "engine/TextFile.h"
 #include "texts/PrjConst.h"
@@ -27,7 +28,8 @@ qint64 CharacterCount(std::string_view line, bool utf8)
 
 QString CutMark(qint64 characters)
 {
-    QLocale withGroups;
+    // Numbers in the window's language, not the system's.
+    QLocale withGroups = Localizer().Locale();
     withGroups.setNumberOptions(withGroups.numberOptions() & ~QLocale::OmitGroupSeparator);
     return SubstituteArgs(SZeileGekuerzt(), {withGroups.toString(characters)});
 }

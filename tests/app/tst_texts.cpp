@@ -245,17 +245,17 @@ private slots:
         const QLocale de(QLocale::German, QLocale::Germany);
         const QLocale us(QLocale::English, QLocale::UnitedStates);
         QTest::newRow("German 1234 ms") << false << de << qint64(1234)
-            << "123456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 1,23 s gefunden. 9876543210 Zeilen verglichen";
+            << "123.456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 1,23 s gefunden. 9.876.543.210 Zeilen verglichen";
         QTest::newRow("German 1234567 ms") << false << de << qint64(1234567)
-            << "123456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 1.234,57 s gefunden. 9876543210 Zeilen verglichen";
+            << "123.456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 1.234,57 s gefunden. 9.876.543.210 Zeilen verglichen";
         QTest::newRow("English 1234 ms") << true << us << qint64(1234)
-            << "Read 123456 lines in 12 files and found 3 duplicates in 1.23 s. Compared 9876543210 lines";
+            << "Read 123,456 lines in 12 files and found 3 duplicates in 1.23 s. Compared 9,876,543,210 lines";
         QTest::newRow("English 1234567 ms") << true << us << qint64(1234567)
-            << "Read 123456 lines in 12 files and found 3 duplicates in 1,234.57 s. Compared 9876543210 lines";
+            << "Read 123,456 lines in 12 files and found 3 duplicates in 1,234.57 s. Compared 9,876,543,210 lines";
         QTest::newRow("German text, English numbers") << false << us << qint64(0)
-            << "123456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 0.00 s gefunden. 9876543210 Zeilen verglichen";
+            << "123,456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 0.00 s gefunden. 9,876,543,210 Zeilen verglichen";
         QTest::newRow("C locale still groups") << false << QLocale::c() << qint64(1234567)
-            << "123456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 1,234.57 s gefunden. 9876543210 Zeilen verglichen";
+            << "123,456 Zeilen aus 12 Dateien gelesen und 3 Duplikate in 1,234.57 s gefunden. 9,876,543,210 Zeilen verglichen";
     }
 
     void summary()

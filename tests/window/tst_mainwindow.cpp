@@ -347,13 +347,13 @@ private slots:
             QCOMPARE(firstColumn, english ? QStringLiteral("Source") : QStringLiteral("Quelle"));
             window.PathBox()->SetValue(src.path());
             QVERIFY(SearchAndWait(window));
-            if (english) {
-                QVERIFY2(QRegularExpression(QStringLiteral("^Read 16 lines in 2 files and found 1 duplicates in "
-                                                           "\\d+\\.\\d\\d s\\. Compared 10 lines$"))
-                             .match(window.StatusLabel()->text())
-                             .hasMatch(),
-                         qPrintable(window.StatusLabel()->text()));
-            }
+            // Numbers in the window's language, whatever the system's (English here).
+            const QString summary = english ? QStringLiteral("^Read 16 lines in 2 files and found 1 duplicates in "
+                                                             "\\d+\\.\\d\\d s\\. Compared 10 lines$")
+                                            : QStringLiteral("^16 Zeilen aus 2 Dateien gelesen und 1 Duplikate in "
+                                                             "\\d+,\\d\\d s gefunden\\. 10 Zeilen verglichen$");
+            QVERIFY2(QRegularExpression(summary).match(window.StatusLabel()->text()).hasMatch(),
+                     qPrintable(window.StatusLabel()->text()));
             window.PathBox()->SetValue(QString());
             QVERIFY(SearchAndWait(window));
             QCOMPARE(boxes.Calls.last().Text, english ? QStringLiteral("No files found") : QStringLiteral("Keine Dateien gefunden"));

@@ -122,14 +122,11 @@ private slots:
         edit->setFocus();
         edit->clear();
         QCompleter* completer = window.PathBox()->ComboBox()->completer();
-        // The file system model reads folders as they are asked for: type the folder, let
-        // it be read, then the start of the name.
-        QTest::keyClicks(edit, dir.path() + QLatin1Char('/'));
-        QTest::qWait(300);
-        QTest::keyClicks(edit, QStringLiteral("l"));
-        QTest::qWait(300);
-        QTest::keyClicks(edit, QStringLiteral("c"));
-        QTRY_VERIFY(completer->popup()->isVisible());
+        QTest::keyClicks(edit, dir.filePath(QStringLiteral("lc")));
+        // The file system model reads folders as they are asked for, on a thread of its
+        // own: the suggestion shows once the folder is read (as it would on the next key).
+        QTRY_VERIFY_WITH_TIMEOUT((completer->complete(), completer->popup()->isVisible() && completer->completionCount() > 0),
+                                 30000);
         QTest::keyClick(completer->popup(), Qt::Key_Down);
         QVERIFY(SearchAndWait(window, [&] { QTest::keyClick(completer->popup(), Qt::Key_Return); }));
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
