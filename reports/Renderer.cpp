@@ -68,11 +68,21 @@ XlsRows XlsTable(const TSearchResult& result)
     return table;
 }
 
+// The columns of the list that hold numbers.
+std::vector<std::size_t> NumberColumns()
+{
+    std::vector<std::size_t> columns;
+    for (int column = 0; column < colCount; ++column)
+        if (IsIntegerColumn(column))
+            columns.push_back(static_cast<std::size_t>(column));
+    return columns;
+}
+
 class TXlsRenderer : public TReportRenderer {
 public:
     void Render(std::ostream& out, const TSearchResult& result) const override
     {
-        out << XlsWorkbook(XlsTable(result), "Twinwatch", "the report");
+        out << XlsWorkbook(XlsTable(result), "Twinwatch", "the report", NumberColumns());
     }
     bool Streams() const override { return false; }
 };
@@ -101,7 +111,7 @@ std::unique_ptr<TReportRenderer> MakeRenderer(TReportFormat format)
 void WriteReport(TReportFormat format, const TSearchResult& result, const std::string& fileName, std::ostream& out)
 {
     if (format == TReportFormat::Xls && !fileName.empty()) {
-        WriteXlsFile(fileName, XlsTable(result), "Twinwatch");
+        WriteXlsFile(fileName, XlsTable(result), "Twinwatch", NumberColumns());
         return;
     }
     const std::unique_ptr<TReportRenderer> renderer = MakeRenderer(format);

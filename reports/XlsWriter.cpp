@@ -13,8 +13,10 @@
 #include "engine/TextFile.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -181,6 +183,7 @@ constexpr unsigned kDefColWidth = 0x0055;
 constexpr unsigned kColInfo = 0x007D;
 constexpr unsigned kDimensions = 0x0200;
 constexpr unsigned kLabelSst = 0x00FD;
+constexpr unsigned kNumber = 0x0203;
 constexpr unsigned kWindow2 = 0x023E;
 
 constexpr unsigned kXfCell = 15;    // default cell format
@@ -249,6 +252,29 @@ Bytes XfBody(unsigned font, bool styleXf, unsigned usedAttributes)
     PutU32(b, 0);                          // no borders
     PutU32(b, 0);
     PutU16(b, 0x20C0);                     // pattern colours: automatic
+    return b;
+}
+
+// A cell's text as a whole number, if it is one (digits with an optional minus sign,
+// at most 15 digits, which a double holds exactly).
+std::optional<double> WholeNumber(const std::string& text)
+{
+    const std::size_t digits = text.size() - (text.starts_with('-') ? 1 : 0);
+    if (digits == 0 || digits > 15 || text.find_first_not_of("0123456789", text.size() - digits) != std::string::npos)
+        return std::nullopt;
+    return static_cast<double>(std::stoll(text));
+}
+
+Bytes NumberBody(std::size_t row, std::size_t col, unsigned xf, double value)
+{
+    Bytes b;
+    PutU16(b, static_cast<unsigned>(row));
+    PutU16(b, static_cast<unsigned>(col));
+    PutU16(b, xf);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int k = 0; k < 8; ++k)
+        PutU8(b, static_cast<unsigned>((bits >> (8 * k)) & 0xFFu));
     return b;
 }
 
@@ -324,7 +350,9 @@ void WriteSst(BiffStream& out, const std::vector<std::u16string>& strings, std::
     out.Record(kExtSst, bucketInfo);
 }
 
-Bytes BuildWorkbook(const XlsRows& rows, const std::string& sheetName)
+constexpr std::uint32_t kNumberCell = 0xFFFFFFFF; // in cellStrings: the cell is a number
+
+Bytes BuildWorkbook(const XlsRows& rows, const std::string& sheetName, const std::vector<std::size_t>& numberColumns)
 {
     // Shared strings, in order of first use, and the cells that refer to them.
     std::vector<std::u16string> strings;
@@ -342,6 +370,13 @@ Bytes BuildWorkbook(const XlsRows& rows, const std::string& sheetName)
         if (widths.size() < row.size())
             widths.resize(row.size(), 0);
         for (std::size_t c = 0; c < row.size(); ++c) {
+            // Numbers stay numbers, so that a spreadsheet sorts and sums them.
+            if (r > 0 && std::find(numberColumns.begin(), numberColumns.end(), c) != numberColumns.end()
+                && WholeNumber(row[c])) {
+                widths[c] = std::max(widths[c], row[c].size());
+                cellStrings[r].push_back(kNumberCell);
+                continue;
+            }
             std::u16string t = Utf8ToUtf16(row[c]);
             ClipText(t, kXlsMaxCellChars);
             widths[c] = std::max(widths[c], DisplayWidth(t));
@@ -434,8 +469,12 @@ Bytes BuildWorkbook(const XlsRows& rows, const std::string& sheetName)
     }
     for (std::size_t r = 0; r < cellStrings.size(); ++r) {
         const unsigned xf = r == 0 ? kXfHeader : kXfCell;
-        for (std::size_t c = 0; c < cellStrings[r].size(); ++c)
-            out.Record(kLabelSst, LabelSstBody(r, c, xf, cellStrings[r][c]));
+        for (std::size_t c = 0; c < cellStrings[r].size(); ++c) {
+            if (cellStrings[r][c] == kNumberCell)
+                out.Record(kNumber, NumberBody(r, c, xf, *WholeNumber(rows[r][c])));
+            else
+                out.Record(kLabelSst, LabelSstBody(r, c, xf, cellStrings[r][c]));
+        }
     }
     {
         Bytes b;
@@ -607,11 +646,12 @@ void CheckLimits(const std::string& fileName, const XlsRows& rows)
 
 }  // namespace
 
-std::string XlsWorkbook(const XlsRows& rows, const std::string& sheetName, const std::string& fileName)
+std::string XlsWorkbook(const XlsRows& rows, const std::string& sheetName, const std::string& fileName,
+                        const std::vector<std::size_t>& numberColumns)
 {
     CheckLimits(fileName, rows);
     try {
-        const Bytes biff = BuildWorkbook(rows, sheetName);
+        const Bytes biff = BuildWorkbook(rows, sheetName, numberColumns);
         if (biff.size() > kMaxStreamSize)
             Fail(fileName, "the table is too large for an .xls file; export fewer rows");
         const CompoundLayout layout = LayoutFor(biff.size());
@@ -630,11 +670,12 @@ std::string XlsWorkbook(const XlsRows& rows, const std::string& sheetName, const
     }
 }
 
-void WriteXlsFile(const std::string& fileName, const XlsRows& rows, const std::string& sheetName)
+void WriteXlsFile(const std::string& fileName, const XlsRows& rows, const std::string& sheetName,
+                  const std::vector<std::size_t>& numberColumns)
 {
     if (fileName.empty())
         throw XlsError("Cannot write the spreadsheet: no file name given");
-    const std::string file = XlsWorkbook(rows, sheetName, fileName);
+    const std::string file = XlsWorkbook(rows, sheetName, fileName, numberColumns);
     try {
         WriteOutputFile(fileName, file);
     } catch (const TFileError& e) {

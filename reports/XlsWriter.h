@@ -27,8 +27,11 @@ inline constexpr std::size_t kXlsMaxCellChars = 32767;
 
 // Writes an Excel 97-2003 workbook (BIFF8 in an OLE2 compound file) with one sheet.
 //
-// Every cell, empty strings included, is written as a text cell; the header
-// row is bold and column widths follow the longest text of each column.
+// Every cell, empty strings included, is written as a text cell, except the
+// cells below the header in NumberColumns that hold a whole number (digits,
+// an optional minus sign): those are number cells, which a spreadsheet sorts
+// and sums. The header row is bold and column widths follow the longest text
+// of each column.
 // Invalid UTF-8 bytes become U+FFFD; texts longer than kXlsMaxCellChars are
 // cut at that length. The sheet name is made valid for the format: the
 // characters []:*?/\ become '_', a leading or trailing apostrophe is dropped,
@@ -39,10 +42,11 @@ inline constexpr std::size_t kXlsMaxCellChars = 32767;
 // Throws XlsError when the table exceeds kXlsMaxRows rows or kXlsMaxColumns
 // columns (before anything is written) and when the file cannot be written.
 void WriteXlsFile(const std::string& fileName, const XlsRows& rows,
-                  const std::string& sheetName = "Sheet1");
+                  const std::string& sheetName = "Sheet1", const std::vector<std::size_t>& numberColumns = {});
 
 // The bytes WriteXlsFile writes; FileName only names the file in messages. Throws
 // XlsError for a table beyond the limits.
-std::string XlsWorkbook(const XlsRows& rows, const std::string& sheetName, const std::string& fileName);
+std::string XlsWorkbook(const XlsRows& rows, const std::string& sheetName, const std::string& fileName,
+                        const std::vector<std::size_t>& numberColumns = {});
 
 }  // namespace tw

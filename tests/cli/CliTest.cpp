@@ -98,14 +98,16 @@ TEST(Cli, CsvAndJsonReports)
     EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(jsonFile);
     (void)a;
 
-    // The spreadsheet holds the same table as the csv report, read back by xlrd.
+    // The spreadsheet holds the same table as the csv report, read back by xlrd, its
+    // numbers as number cells.
     const auto xlsFile = scratch.str() + "/report.xls";
     Result xls = RunCli(scratch, {"-q", "-f", "xls", "-o", xlsFile, src.str()});
     ASSERT_EQ(xls.exitCode, 0) << xls.err;
     const std::string compare = "/usr/bin/python3 -c \"import xlrd, csv, sys; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
-                                "rows = [[s.cell_value(r, c) for c in range(s.ncols)] for r in range(s.nrows)]; "
+                                "rows = [[str(int(s.cell_value(r, c))) if s.cell_type(r, c) == 2 else s.cell_value(r, c) for c in range(s.ncols)] for r in range(s.nrows)]; "
                                 "table = list(csv.reader(open(sys.argv[2], newline='', encoding='utf-8'))); "
-                                "assert rows == table, (rows, table)\" "
+                                "assert rows == table, (rows, table); "
+                                "assert all(s.cell_type(r, c) == 2 for r in range(1, s.nrows) for c in (1, 4, 5, 6, 7, 8)), 'numbers'\" "
         + Quote(xlsFile) + " " + Quote(csvFile);
     EXPECT_EQ(std::system(compare.c_str()), 0);
 

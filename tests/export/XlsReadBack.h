@@ -13,7 +13,8 @@ struct TXlsSheet {
     QString Error;           // why reading failed
     int Sheets = 0;
     bool AllText = true;     // every cell is a text cell (xlrd XL_CELL_TEXT)
-    QList<QStringList> Rows; // cell texts, row by row
+    QList<QStringList> Rows; // cell texts, row by row (numbers as their digits)
+    QList<QList<bool>> Numbers; // whether each cell is a number cell (XL_CELL_NUMBER)
 };
 
 inline TXlsSheet ReadXlsBack(const QString& fileName)
@@ -34,13 +35,16 @@ inline TXlsSheet ReadXlsBack(const QString& fileName)
             sheet.Sheets = words.value(1).toInt();
         } else if (words.value(0) == "row") {
             QStringList row;
+            QList<bool> numbers;
             for (qsizetype i = 1; i < words.size(); ++i) {
                 const qsizetype colon = words[i].indexOf(':');
                 if (words[i].left(colon) != "1")
                     sheet.AllText = false;
+                numbers.append(words[i].left(colon) == "2");
                 row.append(QString::fromUtf8(QByteArray::fromHex(words[i].mid(colon + 1))));
             }
             sheet.Rows.append(row);
+            sheet.Numbers.append(numbers);
         }
     }
     sheet.Ok = true;

@@ -176,7 +176,11 @@ private slots:
         QVERIFY2(sheet.Ok, qPrintable(sheet.Error));
         QCOMPARE(sheet.Sheets, 1);
         QCOMPARE(sheet.Rows, TListGrid::Arranged());
-        QVERIFY(sheet.AllText);
+        // The numeric columns (wherever the user moved them) are number cells, the rest
+        // text, the header too.
+        for (qsizetype row = 0; row < sheet.Numbers.size(); ++row)
+            for (qsizetype column = 0; column < sheet.Numbers[row].size(); ++column)
+                QCOMPARE(sheet.Numbers[row][column], row > 0 && column != 0 && column != 3 && column != 4);
         QVERIFY(grid.View.updatesEnabled());
         QCOMPARE(boxes.Calls.size(), 1);
         QCOMPARE(boxes.Calls[0].Kind, QString("Confirm"));

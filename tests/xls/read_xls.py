@@ -7,7 +7,8 @@ UTF-8 bytes, so that any character survives the trip:
     sheets N
     name HEX                  (per sheet)
     rows N
-    row CTYPE:HEX CTYPE:HEX ...   (one line per row, ragged: only cells present)
+    row CTYPE:HEX CTYPE:HEX ...   (one line per row, ragged: only cells present;
+                                   a whole number as its digits)
 
 Fails (exit status 2, reason on stderr) when xlrd reports any warning, or
 when the EXTSST index does not point at the shared strings it lists; xlrd
@@ -29,6 +30,13 @@ def fail(message):
 
 def hexs(text):
     return text.encode("utf-8").hex()
+
+
+def text(ctype, value):
+    """A cell as text: a whole number without ".0", as it was written."""
+    if ctype == xlrd.XL_CELL_NUMBER and float(value).is_integer():
+        return str(int(value))
+    return str(value)
 
 
 def global_records(stream):
@@ -116,7 +124,7 @@ def main():
         out.append("name " + hexs(sheet.name))
         out.append("rows %d" % sheet.nrows)
         for r in range(sheet.nrows):
-            cells = ["%d:%s" % (sheet.cell_type(r, c), hexs(str(sheet.cell_value(r, c))))
+            cells = ["%d:%s" % (sheet.cell_type(r, c), hexs(text(sheet.cell_type(r, c), sheet.cell_value(r, c))))
                      for c in range(sheet.row_len(r))]
             out.append(" ".join(["row"] + cells))
     sys.stdout.write("\n".join(out) + "\n")

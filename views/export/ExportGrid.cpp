@@ -97,7 +97,7 @@ void ExportGrid(QWidget* parent, const QTreeView* view, const QString& defaultFi
     {
         // Repainting is a matter of the widget, not of the rows it shows.
         TUpdatesSuspended noRepaint(const_cast<QTreeView*>(view));
-        tw::WriteXlsFile(QFile::encodeName(fileName).toStdString(), GridRows(view));
+        tw::WriteXlsFile(QFile::encodeName(fileName).toStdString(), GridRows(view), "Sheet1", GridNumberColumns(view));
     }
 
     // The question names the file that was written, so that a name typed with

@@ -1,5 +1,7 @@
 #include "views/export/GridRows.h"
 
+#include "reports/ListColumns.h"
+
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QTreeView>
@@ -65,4 +67,14 @@ tw::XlsRows GridRows(const QTreeView* view)
         rows[0].push_back(ToUtf8(model->headerData(column, Qt::Horizontal, Qt::DisplayRole)));
     AppendRows(view, model, view->rootIndex(), columns, rows);
     return rows;
+}
+
+std::vector<std::size_t> GridNumberColumns(const QTreeView* view)
+{
+    std::vector<std::size_t> places;
+    const std::vector<int> columns = VisibleColumns(view);
+    for (std::size_t place = 0; place < columns.size(); ++place)
+        if (tw::reports::IsIntegerColumn(columns[place]))
+            places.push_back(place);
+    return places;
 }

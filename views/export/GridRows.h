@@ -23,3 +23,7 @@ class QTreeView;
 //
 // A view without a model gives a single, empty header row.
 tw::XlsRows GridRows(const QTreeView* view);
+
+// The places in GridRows' rows of the columns that hold numbers (Anzahl, Quelle von to
+// Länge), for the writer to keep as numbers.
+std::vector<std::size_t> GridNumberColumns(const QTreeView* view);
