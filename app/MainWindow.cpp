@@ -19,6 +19,9 @@
 #include "views/Edit.h"
 #include "views/ResultGrid.h"
 #include "views/SourcePreview.h"
+#include "views/models/DupeRow.h"
+#include "views/models/ListModel.h"
+#include "views/models/ListProxy.h"
 #include "views/export/ExportGrid.h"
 
 #include "engine/TextFile.h"
@@ -232,6 +235,10 @@ void TfrmAnalyse::BuildControls()
     connect(cgDupe_, &TResultGrid::ExportRequested, this, [this] { RunGuarded([this] { meExportnachExcelClick(); }); });
     connect(cgDupe_, &TResultGrid::SaveReportRequested, this, [this] { RunGuarded([this] { SaveReportCommand(); }); });
     connect(cgDupe_, &TResultGrid::OpenInEditorRequested, this, &TfrmAnalyse::EditorRequested);
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(cgDupe_->ListProxy(), signal, this, [this] { RefreshStatus(); });
+    connect(cgDupe_->ListProxy(), &QAbstractItemModel::modelReset, this, [this] { RefreshStatus(); });
+    connect(cgDupe_->ListProxy(), &QAbstractItemModel::layoutChanged, this, [this] { RefreshStatus(); });
     connect(cgDupe_, &TResultGrid::FiltersCleared, this, [this](const QStringList& captions) {
         ShowStatus(SubstituteArgs(SSpaltenfilterAufgehoben(), {captions.join(QStringLiteral(", "))}));
     });
@@ -347,9 +354,29 @@ void TfrmAnalyse::SaveSettings()
 
 void TfrmAnalyse::ShowStatus(const QString& text, bool repaintNow)
 {
-    lblDuration_->setText(text);
+    statusText_ = text;
+    RefreshStatus();
     if (repaintNow)
         lblDuration_->repaint();
+}
+
+void TfrmAnalyse::RefreshStatus()
+{
+    // While column filters hide rows, the status line says how many show and which
+    // filters are on: one carried into a new search could hide every new row.
+    const TDupeListProxy* proxy = cgDupe_->ListProxy();
+    const int all = cgDupe_->ListModel()->RowCount();
+    QString text = statusText_;
+    if (proxy->HasColumnFilters() && proxy->rowCount() < all && !running_) {
+        QStringList captions;
+        for (int column : proxy->FilteredColumns())
+            captions.append(ListColumnCaption(column));
+        const QString shown = SubstituteArgs(SAngezeigt(), {Localizer().Locale().toString(proxy->rowCount()),
+                                                           Localizer().Locale().toString(all),
+                                                           captions.join(QStringLiteral(", "))});
+        text = text.isEmpty() ? shown : text + QStringLiteral(" \u00b7 ") + shown;
+    }
+    lblDuration_->setText(text);
 }
 
 void TfrmAnalyse::ClearProgress()
@@ -396,7 +423,7 @@ void TfrmAnalyse::btnStartClick()
     btnStart_->setText(FormTexts::btnStartCancel());
     cancelKey_->setEnabled(true);
     pnlMemo_->ClearPreview();
-    lblDuration_->clear();
+    ShowStatus(QString());
     ShowStatus(SSucheDateien(), true);
     searchThread_->Start(std::move(options));
 }
@@ -442,14 +469,14 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
         ShowStatus(SSucheAbgebrochen());
         return;
     case tw::TSearchResult::TOutcome::NoFiles:
-        lblDuration_->clear();
+        ShowStatus(QString());
         MessageBoxes().Warning(this, SKeineDateienGefund());
         ShowWarnings(*result);
         return;
     case tw::TSearchResult::TOutcome::Failed: {
         const tw::TSearchMessage error = result->Error.value_or(tw::TSearchMessage{});
         if (error.Code == tw::TSearchMessageCode::PathNotFound) {
-            lblDuration_->clear();
+            ShowStatus(QString());
             MessageBoxes().Warning(this, SubstituteArgs(SPfadNichtGefunden(), {FromEngineText(error.File)}));
             return;
         }
@@ -457,7 +484,7 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
         switch (error.Code) {
         case tw::TSearchMessageCode::CannotReadFile:
             // The label names the file that failed.
-            lblDuration_->setText(SLese() + FromEngineText(error.File));
+            ShowStatus(SLese() + FromEngineText(error.File));
             // The reason in the system's words, which follow its language settings.
             text = SubstituteArgs(SDateiNichtLesbar(), {FromEngineText(error.File)}) + QLatin1Char('\n')
                 + QString::fromLocal8Bit(error.Reason.empty() ? error.Text : error.Reason);
@@ -473,7 +500,7 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
 
     const int count = static_cast<int>(result->Entries.size());
     if (count == 0) {
-        lblDuration_->clear();
+        ShowStatus(QString());
         MessageBoxes().Warning(this, SKeineDuplikateGefund());
     } else {
         ShowStatus(SVisualisiere(), true);
@@ -552,7 +579,7 @@ void TfrmAnalyse::SearchProgress(int phase, int kind, qint64 value, const QByteA
     switch (static_cast<tw::TSearchPhase>(phase)) {
     case tw::TSearchPhase::Reading:
         if (step == tw::TDupeProgressKind::dpStart) {
-            lblDuration_->clear();
+            ShowStatus(QString());
             pbProgress_->setRange(0, std::max(1, shown));
             pbProgress_->setValue(0);
         } else if (step == tw::TDupeProgressKind::dpStep) {
@@ -560,13 +587,13 @@ void TfrmAnalyse::SearchProgress(int phase, int kind, qint64 value, const QByteA
             lblDuration_->setText(SLese() + QFile::decodeName(file));
         } else {
             ClearProgress();
-            lblDuration_->clear();
+            ShowStatus(QString());
         }
         break;
     case tw::TSearchPhase::Comparing:
         if (step == tw::TDupeProgressKind::dpStart) {
             compareStart_ = QDateTime::currentDateTime();
-            lblDuration_->clear();
+            ShowStatus(QString());
             pbProgress_->setRange(0, std::max(1, shown));
             pbProgress_->setValue(0);
         } else if (step == tw::TDupeProgressKind::dpStep) {
@@ -576,7 +603,7 @@ void TfrmAnalyse::SearchProgress(int phase, int kind, qint64 value, const QByteA
             lblDuration_->setText(SubstituteArgs(SAnalysiereDuplikate(), {LongTimeText(Localizer().Locale(), left)}));
         } else {
             ClearProgress();
-            lblDuration_->clear();
+            ShowStatus(QString());
         }
         break;
     case tw::TSearchPhase::Grouping:

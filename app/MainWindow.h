@@ -114,6 +114,8 @@ private:
     void LoadSettings();
     void SaveSettings();
     void ShowStatus(const QString& text, bool repaintNow = false);
+    // The status text, with what the column filters hide while they hide rows.
+    void RefreshStatus();
     void ClearProgress();
     // The options of a search as the controls and the settings give them. Throws
     // std::invalid_argument for an extension list the search cannot use.
@@ -132,6 +134,7 @@ private:
     TSettings settings_;
     QDateTime compareStart_;
     QElapsedTimer sinceRepaint_;
+    QString statusText_; // what ShowStatus was last given
     bool running_ = false;
     TSearchThread* searchThread_ = nullptr;
     // What the running search was started with, for the settings when it has ended.

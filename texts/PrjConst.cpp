@@ -44,6 +44,7 @@ QString SUndWeitere() { return Tr("... und %d weitere"); }
 QString SPfadNichtGefunden() { return Tr("Pfad nicht gefunden: %s"); }
 QString SBinaerDatei() { return Tr("Die Datei %s enthält NUL-Bytes nahe am Anfang (binär?) und wurde bis zum ersten gelesen"); }
 QString SFruehereErgebnisse() { return Tr("Frühere Ergebnisse: Suche in %s vom %s"); }
+QString SAngezeigt() { return Tr("%d von %d angezeigt, gefiltert nach %s"); }
 
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {

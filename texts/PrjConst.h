@@ -75,6 +75,9 @@ QString SBinaerDatei();
 // Line above the grid while it shows the results of an earlier search (the last one found no pair, failed or was cancelled); %s = the path searched, %s = when.
 QString SFruehereErgebnisse();
 
+// Added to the status line while column filters hide rows; %d = rows shown, %d = all rows, %s = the captions of the filtered columns.
+QString SAngezeigt();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

@@ -109,6 +109,10 @@
         <source>Frühere Ergebnisse: Suche in %s vom %s</source>
         <translation>Earlier results: search in %s at %s</translation>
     </message>
+    <message>
+        <source>%d von %d angezeigt, gefiltert nach %s</source>
+        <translation>%d of %d shown, filtered by %s</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>

@@ -83,6 +83,7 @@ private slots:
         row("SPfadNichtGefunden", SPfadNichtGefunden, "Pfad nicht gefunden: %s", "Path not found: %s");
         row("SBinaerDatei", SBinaerDatei, "Die Datei %s enthält NUL-Bytes nahe am Anfang (binär?) und wurde bis zum ersten gelesen", "The file %s holds NUL bytes near its start (binary?) and was read up to the first");
         row("SFruehereErgebnisse", SFruehereErgebnisse, "Frühere Ergebnisse: Suche in %s vom %s", "Earlier results: search in %s at %s");
+        row("SAngezeigt", SAngezeigt, "%d von %d angezeigt, gefiltert nach %s", "%d of %d shown, filtered by %s");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");

@@ -11,6 +11,7 @@
 #include "views/ResultGrid.h"
 #include "views/SourcePreview.h"
 #include "views/export/ExportGrid.h"
+#include "views/models/DupeRow.h"
 #include "views/models/ListProxy.h"
 
 #include "texts/Localizer.h"
@@ -230,6 +231,31 @@ private slots:
         window.PathBox()->SetValue(other.path());
         QVERIFY(SearchAndWait(window));
         QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+    }
+
+    // While column filters hide rows, the status line says how many show and names the
+    // filters, also after a new search that the filter carried over hides rows of.
+    void theStatusLineCountsWhatFiltersHide()
+    {
+        QTemporaryDir src;
+        WriteFile(src.filePath(QStringLiteral("a.pas")), Block(QStringLiteral("x")));
+        WriteFile(src.filePath(QStringLiteral("b.pas")), Block(QStringLiteral("x")));
+        WriteFile(src.filePath(QStringLiteral("c.pas")), Block(QStringLiteral("y"), 60));
+        WriteFile(src.filePath(QStringLiteral("d.pas")), Block(QStringLiteral("y"), 60));
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.PathBox()->SetValue(src.path());
+        QVERIFY(SearchAndWait(window));
+        const QString summary = window.StatusLabel()->text();
+        window.Grid()->ListProxy()->SetColumnFilter(colLaenge, QStringLiteral(">50"));
+        QCOMPARE(window.Grid()->ListView()->model()->rowCount(), 1);
+        QCOMPARE(window.StatusLabel()->text(), summary + QStringLiteral(" \u00b7 1 von 2 angezeigt, gefiltert nach Länge"));
+
+        QVERIFY(SearchAndWait(window));
+        QVERIFY2(window.StatusLabel()->text().endsWith(QStringLiteral(" \u00b7 1 von 2 angezeigt, gefiltert nach Länge")),
+                 qPrintable(window.StatusLabel()->text()));
+        window.Grid()->ListProxy()->ClearColumnFilters();
+        QVERIFY(!window.StatusLabel()->text().contains(QStringLiteral("angezeigt")));
     }
 
     // Rows kept from an earlier search say so: after a search without pairs, a failed or a
