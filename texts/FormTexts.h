@@ -86,6 +86,8 @@ inline QString meOpenInEditorSub() { return detail::Analyse("Im Editor öffnen",
 // Comparison window TfrmEdit
 inline QString frmEdit() { return detail::Edit("Duplikat anzeigen", "frmEdit"); }
 inline QString meEditOpenInEditor() { return detail::Edit("Im Editor öffnen", "meOpenInEditor"); }
+// Whether both files scroll together, aligned at their duplicated lines.
+inline QString chkScrollTogether() { return detail::Edit("Gemeinsam blättern", "chkScrollTogether"); }
 
 // Options dialog TfrmOptions: which files a run reads and what it leaves out
 inline QString frmOptions() { return detail::Options("Optionen", "frmOptions"); }

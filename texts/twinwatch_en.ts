@@ -294,6 +294,11 @@
         <comment>meOpenInEditor</comment>
         <translation>Open in Editor</translation>
     </message>
+    <message>
+        <source>Gemeinsam blättern</source>
+        <comment>chkScrollTogether</comment>
+        <translation>Scroll together</translation>
+    </message>
 </context>
 <context>
     <name>TfrmOptions</name>

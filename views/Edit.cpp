@@ -14,7 +14,9 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
@@ -51,12 +53,14 @@ QsciLexerPascal* NewPascalLexer(QObject* parent)
     return lexer;
 }
 
-// A header bar of a panel: 17 pixels high, the label at 3,0.
+// A header bar of a panel: 17 pixels high (more when what it holds needs it), the label
+// at 3,0.
 QWidget* NewHeader(const char* name, QLabel* label, QWidget* parent)
 {
     auto* header = new QWidget(parent);
     header->setObjectName(QLatin1String(name));
-    header->setFixedHeight(17);
+    header->setMinimumHeight(17);
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     header->setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(3, 0, 3, 0);
@@ -132,6 +136,8 @@ TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourc
 
     connect(m_seSource, &QsciScintilla::cursorPositionChanged, this,
             [this](int line, int) { seSourceStatusChange(line); });
+    for (QsciScintilla* editor : {m_seSource, m_seDest})
+        connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, editor] { ScrollOtherWith(editor); });
     connect(m_splitter, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
 
     m_meOpenInEditor = new QAction(FormTexts::meEditOpenInEditor(), this);
@@ -173,6 +179,10 @@ void TfrmEdit::BuildForm()
     m_lblSource = new QLabel;
     m_lblSource->setObjectName(QStringLiteral("lblSource"));
     m_pnlSourceTop = NewHeader("pnlSourceTop", m_lblSource, nullptr);
+    m_chkScrollTogether = new QCheckBox(FormTexts::chkScrollTogether(), m_pnlSourceTop);
+    m_chkScrollTogether->setObjectName(QStringLiteral("chkScrollTogether"));
+    m_chkScrollTogether->setChecked(true);
+    m_pnlSourceTop->layout()->addWidget(m_chkScrollTogether);
     m_seSource = NewEditor("seSource", nullptr);
     m_pnlSource = NewPanel("pnlSource", m_pnlSourceTop, m_seSource, m_splitter);
 
@@ -262,6 +272,19 @@ void TfrmEdit::GotoDupeStart()
     GotoLineAndCenter(m_seDest, FDestFirstLine);
 }
 
+void TfrmEdit::ScrollOtherWith(QsciScintilla* from)
+{
+    if (m_scrolling || !m_chkScrollTogether->isChecked())
+        return;
+    QsciScintilla* other = from == m_seSource ? m_seDest : m_seSource;
+    // Line numbers are 1-based, editor lines 0-based; the offset is the same.
+    const int offset = from == m_seSource ? FDestFirstLine - FSourceFirstLine : FSourceFirstLine - FDestFirstLine;
+    const int first = from->firstVisibleLine() + offset;
+    m_scrolling = true;
+    other->setFirstVisibleLine(std::clamp(first, 0, std::max(0, other->lines() - 1)));
+    m_scrolling = false;
+}
+
 void TfrmEdit::seSourceStatusChange(int line)
 {
     if (line == m_sourceCaretLine)
@@ -332,6 +355,8 @@ void TfrmEdit::changeEvent(QEvent* event)
         setWindowTitle(FormTexts::frmEdit());
         if (m_meOpenInEditor)
             m_meOpenInEditor->setText(FormTexts::meEditOpenInEditor());
+        if (m_chkScrollTogether)
+            m_chkScrollTogether->setText(FormTexts::chkScrollTogether());
     }
     QWidget::changeEvent(event);
 }

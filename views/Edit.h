@@ -17,7 +17,10 @@
 // its source panel, which is looked up under its own name.
 //
 // Moving the caret in the source editor while it has the focus moves the
-// destination caret to the corresponding line. Esc (without Shift, Ctrl or
+// destination caret to the corresponding line. The two editors scroll
+// together, aligned at their first duplicated lines, while "Gemeinsam
+// blättern" in the source header is ticked (the default); untick it to
+// scroll them apart. Esc (without Shift, Ctrl or
 // Alt) closes the window; a click on the source header goes back to the
 // start of the duplicated lines. "Im Editor öffnen" (Ctrl+E, and in each
 // editor's popup menu) asks for the file of the focused editor at the
@@ -27,6 +30,7 @@
 #include <QWidget>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -72,6 +76,7 @@ public:
     QLabel* SourceLabel() const { return m_lblSource; }
     QLabel* DestLabel() const { return m_lblDest; }
     QWidget* SourceHeader() const { return m_pnlSourceTop; }
+    QCheckBox* ScrollTogetherBox() const { return m_chkScrollTogether; }
     QWidget* SourcePanel() const { return m_pnlSource; }
     QSplitter* Splitter() const { return m_splitter; }
     // The width the source panel is given (it follows the window's width).
@@ -97,6 +102,8 @@ private:
     void ApplySourceWidth();
     void Splitter1Moved();
     void seSourceStatusChange(int line);
+    // Scrolls the other editor to the line that matches the first visible line of From.
+    void ScrollOtherWith(QsciScintilla* from);
     void meOpenInEditorClick();
 
     TLayout& m_layout;
@@ -121,4 +128,6 @@ private:
     QLabel* m_lblDest = nullptr;
     QsciScintilla* m_seDest = nullptr;
     QAction* m_meOpenInEditor = nullptr;
+    QCheckBox* m_chkScrollTogether = nullptr;
+    bool m_scrolling = false; // one editor follows the other; it does not lead back
 };

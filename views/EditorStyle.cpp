@@ -51,6 +51,8 @@ void SetupReadOnlyEditor(QsciScintilla* editor)
     editor->setMarginWidth(2, 0);
     editor->setCaretLineVisible(true);
     editor->setCaretLineBackgroundColor(CaretLineColor());
+    // A frame, not a filled line: the caret on a duplicated line leaves its mark seen.
+    editor->setCaretLineFrameWidth(1);
     editor->SendScintilla(QsciScintilla::SCI_SETCARETLINEVISIBLEALWAYS, 1L);
 }
 

@@ -120,6 +120,7 @@ private slots:
         row("meOpenInEditorSub", meOpenInEditorSub, "Im Editor öffnen", "Open in Editor");
         row("frmEdit", frmEdit, "Duplikat anzeigen", "Show Duplicate");
         row("meEditOpenInEditor", meEditOpenInEditor, "Im Editor öffnen", "Open in Editor");
+        row("chkScrollTogether", chkScrollTogether, "Gemeinsam blättern", "Scroll together");
         row("meOptions", meOptions, "Optionen...", "Options...");
         row("frmOptions", frmOptions, "Optionen", "Options");
         row("lblExtensions", lblExtensions, "Dateiendungen:", "File extensions:");

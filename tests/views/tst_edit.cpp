@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSplitter>
+#include <QCheckBox>
+#include <QScrollBar>
 #include <QTest>
 
 #include <limits>
@@ -224,6 +226,43 @@ private slots:
         Flush(window->SourceEditor());
         QCOMPARE(CaretLine(window->DestEditor()), destLine);
         QVERIFY(LineVisible(window->DestEditor(), destLine));
+    }
+
+    // Either side scrolled, the other follows, aligned at the duplicated lines (source
+    // line 10 beside destination line 110); untick "Gemeinsam blättern" and they part.
+    void theSidesScrollTogetherUntilToldApart()
+    {
+        TfrmEdit* window = Open();
+        window->resize(700, 300);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->ScrollTogetherBox()->isChecked());
+        QCOMPARE(window->ScrollTogetherBox()->text(), QStringLiteral("Gemeinsam blättern"));
+        window->SourceEditor()->verticalScrollBar()->setValue(12);
+        QCOMPARE(window->SourceEditor()->firstVisibleLine(), 12);
+        QCOMPARE(window->DestEditor()->firstVisibleLine(), 112);
+        window->DestEditor()->verticalScrollBar()->setValue(105);
+        QCOMPARE(window->SourceEditor()->firstVisibleLine(), 5);
+        // The destination goes on where the source has no lines before the block.
+        window->DestEditor()->verticalScrollBar()->setValue(30);
+        QCOMPARE(window->SourceEditor()->firstVisibleLine(), 0);
+
+        window->ScrollTogetherBox()->setChecked(false);
+        window->SourceEditor()->verticalScrollBar()->setValue(14);
+        QCOMPARE(window->SourceEditor()->firstVisibleLine(), 14);
+        QCOMPARE(window->DestEditor()->firstVisibleLine(), 30);
+        CloseAndDelete(window);
+    }
+
+    // The caret sits on the first duplicated line in a frame, not a filled line, so that
+    // the line's mark shows.
+    void theCaretLineLeavesTheMarkSeen()
+    {
+        TfrmEdit* window = Open();
+        window->show();
+        window->GotoDupeStart();
+        QCOMPARE(window->SourceEditor()->SendScintilla(QsciScintilla::SCI_GETCARETLINEFRAME), 1L);
+        CloseAndDelete(window);
     }
 
     void caretFollowingNeedsTheFocus()
