@@ -1,5 +1,7 @@
 #include "views/Edit.h"
 
+#include "views/HeaderLabel.h"
+
 #include "settings/LayoutClass.h"
 #include "texts/FormTexts.h"
 #include "texts/PrjConst.h"
@@ -31,10 +33,13 @@ namespace {
 
 const QString DesignName = QStringLiteral("frmEdit");
 
-QString HeaderText(const QByteArray& fileName, int firstLine, int lastLine)
+// The header as its name and its line range, the whole "name (first-last)".
+void SetHeader(THeaderLabel* label, const QByteArray& fileName, int firstLine, int lastLine)
 {
-    return SubstituteArgs(QString::fromLatin1(FixedTexts::EditHeader),
-                          {DisplayFileName(fileName), QString::number(firstLine), QString::number(lastLine)});
+    const QString name = DisplayFileName(fileName);
+    const QString whole = SubstituteArgs(QString::fromLatin1(FixedTexts::EditHeader),
+                                         {name, QString::number(firstLine), QString::number(lastLine)});
+    label->SetParts(name, whole.mid(name.size()));
 }
 
 QsciLexerPascal* NewPascalLexer(QObject* parent)
@@ -131,8 +136,8 @@ TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourc
 
     LoadEditor(m_seSource, sourceText, FSourceFirstLine, FSourceLastLine);
     LoadEditor(m_seDest, destText, FDestFirstLine, FDestLastLine);
-    m_lblSource->setText(HeaderText(sourceFileName, FSourceFirstLine, FSourceLastLine));
-    m_lblDest->setText(HeaderText(destFileName, FDestFirstLine, FDestLastLine));
+    SetHeader(m_lblSource, sourceFileName, FSourceFirstLine, FSourceLastLine);
+    SetHeader(m_lblDest, destFileName, FDestFirstLine, FDestLastLine);
 
     connect(m_seSource, &QsciScintilla::cursorPositionChanged, this,
             [this](int line, int) { seSourceStatusChange(line); });
@@ -176,7 +181,7 @@ void TfrmEdit::BuildForm()
     m_splitter->setHandleWidth(4);
     m_splitter->setChildrenCollapsible(true);
 
-    m_lblSource = new QLabel;
+    m_lblSource = new THeaderLabel;
     m_lblSource->setObjectName(QStringLiteral("lblSource"));
     m_pnlSourceTop = NewHeader("pnlSourceTop", m_lblSource, nullptr);
     m_chkScrollTogether = new QCheckBox(FormTexts::chkScrollTogether(), m_pnlSourceTop);
@@ -186,7 +191,7 @@ void TfrmEdit::BuildForm()
     m_seSource = NewEditor("seSource", nullptr);
     m_pnlSource = NewPanel("pnlSource", m_pnlSourceTop, m_seSource, m_splitter);
 
-    m_lblDest = new QLabel;
+    m_lblDest = new THeaderLabel;
     m_lblDest->setObjectName(QStringLiteral("lblDest"));
     m_pnlDestTop = NewHeader("pnlDestTop", m_lblDest, nullptr);
     m_seDest = NewEditor("seDest", nullptr);

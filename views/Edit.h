@@ -26,6 +26,8 @@
 // editor's popup menu) asks for the file of the focused editor at the
 // first duplicated line (OpenInEditorRequested).
 
+#include "views/HeaderLabel.h"
+
 #include <QByteArray>
 #include <QWidget>
 
@@ -73,8 +75,8 @@ public:
 
     QsciScintilla* SourceEditor() const { return m_seSource; }
     QsciScintilla* DestEditor() const { return m_seDest; }
-    QLabel* SourceLabel() const { return m_lblSource; }
-    QLabel* DestLabel() const { return m_lblDest; }
+    THeaderLabel* SourceLabel() const { return m_lblSource; }
+    THeaderLabel* DestLabel() const { return m_lblDest; }
     QWidget* SourceHeader() const { return m_pnlSourceTop; }
     QCheckBox* ScrollTogetherBox() const { return m_chkScrollTogether; }
     QWidget* SourcePanel() const { return m_pnlSource; }
@@ -121,11 +123,11 @@ private:
     QSplitter* m_splitter = nullptr;
     QWidget* m_pnlSource = nullptr;
     QWidget* m_pnlSourceTop = nullptr;
-    QLabel* m_lblSource = nullptr;
+    THeaderLabel* m_lblSource = nullptr;
     QsciScintilla* m_seSource = nullptr;
     QWidget* m_pnlDest = nullptr;
     QWidget* m_pnlDestTop = nullptr;
-    QLabel* m_lblDest = nullptr;
+    THeaderLabel* m_lblDest = nullptr;
     QsciScintilla* m_seDest = nullptr;
     QAction* m_meOpenInEditor = nullptr;
     QCheckBox* m_chkScrollTogether = nullptr;

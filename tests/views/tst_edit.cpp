@@ -6,6 +6,7 @@
 #include "settings/LayoutClass.h"
 #include "texts/Localizer.h"
 #include "views/Edit.h"
+#include "views/SourceText.h"
 #include "views/EditorStyle.h"
 
 #include <Qsci/qscilexerpascal.h>
@@ -252,6 +253,29 @@ private slots:
         QCOMPARE(window->SourceEditor()->firstVisibleLine(), 14);
         QCOMPARE(window->DestEditor()->firstVisibleLine(), 30);
         CloseAndDelete(window);
+    }
+
+    // Too narrow for the whole header, the name is cut in the middle and the line range
+    // stays; the whole text stays in the label's text and tooltip.
+    void headersCutTheNameNeverTheRange()
+    {
+        TfrmEdit* window = Open();
+        const THeaderLabel* header = window->DestLabel();
+        QCOMPARE(header->text(), DisplayFileName(FileBytes(m_dest)) + QStringLiteral(" (110-120)"));
+        QCOMPARE(header->toolTip(), header->text());
+        CloseAndDelete(window);
+
+        THeaderLabel label;
+        label.SetParts(QStringLiteral("/home/someone/projects/a/long/way/down/to/the/unit/dest.pas"),
+                       QStringLiteral(" (110-120)"));
+        label.resize(label.fontMetrics().horizontalAdvance(QStringLiteral("/home/some…/dest.pas (110-120)")), 20);
+        const QString shown = label.DisplayedText();
+        QVERIFY2(shown.startsWith(QStringLiteral("/home")) && shown.endsWith(QStringLiteral(".pas (110-120)"))
+                     && shown.contains(QChar(0x2026)),
+                 qPrintable(shown));
+        QVERIFY(label.fontMetrics().horizontalAdvance(shown) <= label.contentsRect().width());
+        label.resize(2000, 20);
+        QCOMPARE(label.DisplayedText(), label.text());
     }
 
     // The caret sits on the first duplicated line in a frame, not a filled line, so that
