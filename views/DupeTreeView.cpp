@@ -1,5 +1,7 @@
 #include "views/DupeTreeView.h"
 
+#include "views/models/DupeRow.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -17,10 +19,25 @@ bool IsExactlyCtrl(Qt::KeyboardModifiers modifiers)
         == Qt::ControlModifier;
 }
 
+// File names are cut in the middle, so that the file's own name stays seen; the other
+// columns as usual.
+class TFileNameElideDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = TDupeTreeView::ElideModeOf(index.column());
+    }
+};
+
 } // namespace
 
 TDupeTreeView::TDupeTreeView(QWidget* parent) : QTreeView(parent)
 {
+    setItemDelegate(new TFileNameElideDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -118,6 +135,11 @@ bool TDupeTreeView::viewportEvent(QEvent* event)
         return true;
     }
     return QTreeView::viewportEvent(event);
+}
+
+Qt::TextElideMode TDupeTreeView::ElideModeOf(int column)
+{
+    return column == colQuelle || column == colZiel ? Qt::ElideMiddle : Qt::ElideRight;
 }
 
 QString TDupeTreeView::ClippedCellText(const QModelIndex& index) const

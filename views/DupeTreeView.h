@@ -25,6 +25,9 @@ class TDupeTreeView : public QTreeView {
     Q_OBJECT
 
 public:
+    // How a cell too narrow for its text cuts it: file names in the middle, so that the
+    // file's own name stays seen; the rest at the end.
+    static Qt::TextElideMode ElideModeOf(int column);
     explicit TDupeTreeView(QWidget* parent = nullptr);
 
     void SetDataRowTest(std::function<bool(const QModelIndex&)> test);
