@@ -129,18 +129,16 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
         list.CheckStop();
     };
     list.OnSkipped = [&](const TSkippedEntry& entry) { result.Skipped.push_back(entry); };
-    list.OnDanglingLink = [&](const std::string& link) {
-        TSearchMessage warning;
-        warning.Code = TSearchMessageCode::DanglingLink;
-        warning.File = link;
-        result.Warnings.push_back(std::move(warning));
+    const auto warnAbout = [&](TSearchMessageCode code) {
+        return [&result, code](const std::string& file) {
+            TSearchMessage warning;
+            warning.Code = code;
+            warning.File = file;
+            result.Warnings.push_back(std::move(warning));
+        };
     };
-    list.OnBinaryFile = [&](const std::string& file) {
-        TSearchMessage warning;
-        warning.Code = TSearchMessageCode::BinaryFile;
-        warning.File = file;
-        result.Warnings.push_back(std::move(warning));
-    };
+    list.OnDanglingLink = warnAbout(TSearchMessageCode::DanglingLink);
+    list.OnBinaryFile = warnAbout(TSearchMessageCode::BinaryFile);
     list.OnFileProgress = [&](TDupeList* sender, TDupeProgressKind kind, std::int32_t value) {
         if (kind != TDupeProgressKind::dpStep)
             edge(TSearchPhase::Reading, kind, value, sender->CurrentFile());
