@@ -1,5 +1,6 @@
-// Takes the README's screenshots: the main window after a search and one comparison
-// window. Run it on a real display or under Xvfb: tools/screenshots.sh.
+// Takes the README's screenshots: the main window after a search, its hierarchy and one
+// comparison window, each at the size it opens with, in German, or in English with /EN
+// (files named ...-en.png). Run it on a real display or under Xvfb: tools/screenshots.sh.
 #include "app/MainWindow.h"
 #include "app/PathBox.h"
 #include "settings/SettingsFile.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     SetSettingsFileNameForTesting(settings.filePath(QStringLiteral("twinwatch.ini")));
 
     TfrmAnalyse window({args[0], args.value(3)});
-    window.resize(1100, 720);
+    const QString suffix = args.value(3).contains(QStringLiteral("/EN")) ? QStringLiteral("-en") : QString();
     window.move(20, 20);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     QTest::qWait(300);
     const QString output = args[2];
     QDir().mkpath(output);
-    if (!window.grab().save(output + QStringLiteral("/main-window.png")))
+    if (!window.grab().save(output + QStringLiteral("/main-window") + suffix + QStringLiteral(".png")))
         return 1;
 
     window.Grid()->ShowHierarchy();
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     groups->expand(groups->model()->index(0, 0));
     groups->expand(groups->model()->index(1, 0));
     QTest::qWait(300);
-    if (!window.grab().save(output + QStringLiteral("/hierarchy.png")))
+    if (!window.grab().save(output + QStringLiteral("/hierarchy") + suffix + QStringLiteral(".png")))
         return 1;
     window.Grid()->ShowList();
 
@@ -69,11 +70,10 @@ int main(int argc, char** argv)
     if (editors.isEmpty())
         return 1;
     TfrmEdit* edit = editors.first();
-    edit->resize(1100, 620);
     if (!QTest::qWaitForWindowExposed(edit))
         std::fprintf(stderr, "the comparison window was not reported as shown\n");
     QTest::qWait(300);
-    if (!edit->grab().save(output + QStringLiteral("/comparison-window.png")))
+    if (!edit->grab().save(output + QStringLiteral("/comparison-window") + suffix + QStringLiteral(".png")))
         return 1;
     return 0;
 }
