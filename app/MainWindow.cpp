@@ -423,7 +423,6 @@ void TfrmAnalyse::btnStartClick()
     btnStart_->setText(FormTexts::btnStartCancel());
     cancelKey_->setEnabled(true);
     pnlMemo_->ClearPreview();
-    ShowStatus(QString());
     ShowStatus(SSucheDateien(), true);
     searchThread_->Start(std::move(options));
 }
@@ -574,41 +573,34 @@ void TfrmAnalyse::ShowWarnings(const tw::TSearchResult& result)
 
 void TfrmAnalyse::SearchProgress(int phase, int kind, qint64 value, const QByteArray& file)
 {
-    const auto step = static_cast<tw::TDupeProgressKind>(kind);
+    const auto searchPhase = static_cast<tw::TSearchPhase>(phase);
     const int shown = static_cast<int>(std::min<qint64>(value, std::numeric_limits<int>::max()));
-    switch (static_cast<tw::TSearchPhase>(phase)) {
-    case tw::TSearchPhase::Reading:
-        if (step == tw::TDupeProgressKind::dpStart) {
-            ShowStatus(QString());
-            pbProgress_->setRange(0, std::max(1, shown));
-            pbProgress_->setValue(0);
-        } else if (step == tw::TDupeProgressKind::dpStep) {
-            pbProgress_->setValue(shown);
+    if (searchPhase == tw::TSearchPhase::Grouping) {
+        if (static_cast<tw::TDupeProgressKind>(kind) == tw::TDupeProgressKind::dpStart)
+            ShowStatus(SVisualisiere());
+        return;
+    }
+    switch (static_cast<tw::TDupeProgressKind>(kind)) {
+    case tw::TDupeProgressKind::dpStart:
+        if (searchPhase == tw::TSearchPhase::Comparing)
+            compareStart_ = QDateTime::currentDateTime();
+        ShowStatus(QString());
+        pbProgress_->setRange(0, std::max(1, shown));
+        pbProgress_->setValue(0);
+        break;
+    case tw::TDupeProgressKind::dpStep:
+        pbProgress_->setValue(shown);
+        if (searchPhase == tw::TSearchPhase::Reading) {
             lblDuration_->setText(SLese() + QFile::decodeName(file));
         } else {
-            ClearProgress();
-            ShowStatus(QString());
-        }
-        break;
-    case tw::TSearchPhase::Comparing:
-        if (step == tw::TDupeProgressKind::dpStart) {
-            compareStart_ = QDateTime::currentDateTime();
-            ShowStatus(QString());
-            pbProgress_->setRange(0, std::max(1, shown));
-            pbProgress_->setValue(0);
-        } else if (step == tw::TDupeProgressKind::dpStep) {
-            pbProgress_->setValue(shown);
             const qint64 left =
                 RemainingTimeMs(shown, pbProgress_->maximum(), compareStart_.msecsTo(QDateTime::currentDateTime()));
             lblDuration_->setText(SubstituteArgs(SAnalysiereDuplikate(), {LongTimeText(Localizer().Locale(), left)}));
-        } else {
-            ClearProgress();
-            ShowStatus(QString());
         }
         break;
-    case tw::TSearchPhase::Grouping:
-        if (step == tw::TDupeProgressKind::dpStart)
-            ShowStatus(SVisualisiere());
+    case tw::TDupeProgressKind::dpDone:
+        ClearProgress();
+        ShowStatus(QString());
         break;
     }
 }

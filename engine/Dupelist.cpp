@@ -14,24 +14,6 @@
 
 namespace tw {
 
-namespace {
-
-// A file as the system knows it: device and inode.
-struct TRealFile {
-    unsigned long long device;
-    unsigned long long inode;
-    bool operator==(const TRealFile&) const = default;
-};
-
-struct TRealFileHash {
-    std::size_t operator()(const TRealFile& file) const
-    {
-        return std::hash<unsigned long long>()(file.inode * 31 + file.device);
-    }
-};
-
-} // namespace
-
 unsigned DefaultReaderThreads()
 {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -105,62 +87,62 @@ bool TDupeList::CollectFiles()
 
 void TDupeList::ReadFiles()
 {
-    {
-        const auto fileCount = static_cast<std::int32_t>(fileList_.size());
-        Notify(OnFileProgress, TDupeProgressKind::dpStart, fileCount);
-        filesRead_ = 0;
-        TSourceReader reader(fileList_, TReadStart{StartLine, WholeFile}, ReaderThreads);
-        std::size_t stored = 0;
-        // A real file reached by a second name (a link, a list naming it twice, or a
-        // folder and a file in it) is read under the name it was first met by only.
-        std::unordered_set<TRealFile, TRealFileHash> seen;
-        std::vector<bool> leftOut(fileList_.size());
-        for (std::int32_t i = 0; i < fileCount; ++i) {
-            currentFile_ = fileList_[static_cast<std::size_t>(i)];
-            Notify(OnFileProgress, TDupeProgressKind::dpStep, i + 1);
-            TSourceReader::FileCounts counts;
-            try {
-                counts = reader.Take(i);
-            } catch (const TFileError& error) {
-                // A file met by a walk that cannot be read is passed over; one named
-                // directly ends the search.
-                if (namedFiles_[static_cast<std::size_t>(i)])
-                    throw;
-                if (OnSkipped)
-                    OnSkipped(TSkippedEntry{currentFile_, error.Reason().empty() ? error.what() : error.Reason()});
-                leftOut[static_cast<std::size_t>(i)] = true;
-                lineMarks_.emplace_back();
-                continue;
-            }
-            if (!seen.insert(TRealFile{counts.device, counts.inode}).second) {
-                leftOut[static_cast<std::size_t>(i)] = true;
-                lineMarks_.emplace_back();
-                continue;
-            }
-            if (counts.binary && OnBinaryFile)
-                OnBinaryFile(currentFile_);
-            // Record positions are 32-bit.
-            stored += counts.records;
-            if (stored > static_cast<std::size_t>(MaxLineNumber))
-                throw TFileError(currentFile_, "Cannot read file \"" + currentFile_ + "\": more than "
-                                 + std::to_string(MaxLineNumber) + " lines to compare in one search");
-            linesRead_ += counts.lines;
-            lineMarks_.push_back(reader.TakeLineMarks(i));
-            ++filesRead_;
+    const auto fileCount = static_cast<std::int32_t>(fileList_.size());
+    Notify(OnFileProgress, TDupeProgressKind::dpStart, fileCount);
+    filesRead_ = 0;
+    TSourceReader reader(fileList_, TReadStart{StartLine, WholeFile}, ReaderThreads);
+    std::size_t stored = 0;
+    // A real file reached by a second name (a link, a list naming it twice, or a
+    // folder and a file in it) is read under the name it was first met by only.
+    std::unordered_set<TFileId, TFileIdHash> seen;
+    std::vector<bool> leftOut(fileList_.size());
+    const auto leaveOut = [&](std::int32_t i) {
+        leftOut[static_cast<std::size_t>(i)] = true;
+        lineMarks_.emplace_back();
+    };
+    for (std::int32_t i = 0; i < fileCount; ++i) {
+        currentFile_ = fileList_[static_cast<std::size_t>(i)];
+        Notify(OnFileProgress, TDupeProgressKind::dpStep, i + 1);
+        TSourceReader::FileCounts counts;
+        try {
+            counts = reader.Take(i);
+        } catch (const TFileError& error) {
+            // A file met by a walk that cannot be read is passed over; one named
+            // directly ends the search.
+            if (namedFiles_[static_cast<std::size_t>(i)])
+                throw;
+            if (OnSkipped)
+                OnSkipped(TSkippedEntry{currentFile_, error.Reason().empty() ? error.what() : error.Reason()});
+            leaveOut(i);
+            continue;
         }
-        // Gathered once their number is known: the store is never grown and copied.
-        std::vector<TMemRecord>& records = dataset_.Records();
-        records.reserve(stored);
-        fileStarts_.reserve(fileList_.size() + 1);
-        std::vector<TMemRecord> unused;
-        for (std::int32_t i = 0; i < fileCount; ++i) {
-            fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
-            reader.MoveRecords(i, leftOut[static_cast<std::size_t>(i)] ? unused : records);
-            unused.clear();
+        if (!seen.insert(counts.file).second) {
+            leaveOut(i);
+            continue;
         }
-        fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
-        linesStored_ += static_cast<std::int64_t>(stored);
+        if (counts.binary && OnBinaryFile)
+            OnBinaryFile(currentFile_);
+        // Record positions are 32-bit.
+        stored += counts.records;
+        if (stored > static_cast<std::size_t>(MaxLineNumber))
+            throw TFileError(currentFile_, "Cannot read file \"" + currentFile_ + "\": more than "
+                             + std::to_string(MaxLineNumber) + " lines to compare in one search");
+        linesRead_ += counts.lines;
+        lineMarks_.push_back(reader.TakeLineMarks(i));
+        ++filesRead_;
     }
+    // Gathered once their number is known: the store is never grown and copied.
+    std::vector<TMemRecord>& records = dataset_.Records();
+    records.reserve(stored);
+    fileStarts_.reserve(fileList_.size() + 1);
+    std::vector<TMemRecord> unused;
+    for (std::int32_t i = 0; i < fileCount; ++i) {
+        fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
+        reader.MoveRecords(i, leftOut[static_cast<std::size_t>(i)] ? unused : records);
+        unused.clear();
+    }
+    fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
+    linesStored_ += static_cast<std::int64_t>(stored);
 }
 
 void TDupeList::Compare()

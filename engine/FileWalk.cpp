@@ -135,8 +135,8 @@ void TFileWalk::ScanFolder(const std::string& folder, std::size_t rootLength, bo
         return fail(errno);
     // A folder reached again through a link is not walked again: a loop would never end,
     // and links that branch would walk the same files once per path.
-    const FolderId id{static_cast<unsigned long long>(folderInfo.st_dev),
-                      static_cast<unsigned long long>(folderInfo.st_ino)};
+    const TFileId id{static_cast<unsigned long long>(folderInfo.st_dev),
+                     static_cast<unsigned long long>(folderInfo.st_ino)};
     if (!visitedFolders_.insert(id).second)
         return;
 

@@ -70,15 +70,6 @@ public:
     std::vector<TWalkedFile> Collect(const std::string& path);
 
 private:
-    struct FolderId {
-        unsigned long long dev;
-        unsigned long long ino;
-        bool operator==(const FolderId&) const = default;
-    };
-    struct FolderIdHash {
-        std::size_t operator()(const FolderId& id) const { return std::hash<unsigned long long>()(id.ino * 31 + id.dev); }
-    };
-
     // Folder ends with a delimiter; its first RootLength characters name the folder the
     // walk began in, which the exclude patterns are relative to. Named: the folder was
     // named directly, so that failing to read it is an error.
@@ -89,7 +80,7 @@ private:
 
     std::vector<TWalkedFile> files_;
     std::vector<std::string> nameEndings_;
-    std::unordered_set<FolderId, FolderIdHash> visitedFolders_; // walked once, however linked
+    std::unordered_set<TFileId, TFileIdHash> visitedFolders_; // walked once, however linked
 };
 
 } // namespace tw

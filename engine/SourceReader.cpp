@@ -146,8 +146,7 @@ void TSourceReader::Work(std::size_t thread)
         try {
             records.clear();
             slot.counts.lines = ReadSourceLines(files_[index], start_, buffer, records, &slot.marks);
-            slot.counts.device = buffer.Stamp().Device;
-            slot.counts.inode = buffer.Stamp().Inode;
+            slot.counts.file = buffer.Stamp().Id();
             slot.counts.binary = buffer.Text().substr(0, BinaryProbeBytes).find('\0') != std::string_view::npos;
             if (!slot.marks.Stamp.Settled(startedNs_))
                 slot.marks = TLineMarks();

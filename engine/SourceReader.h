@@ -65,8 +65,7 @@ public:
         std::size_t records = 0;
         std::int64_t lines = 0;
         // The file as the system knows it, whatever name led to it.
-        unsigned long long device = 0;
-        unsigned long long inode = 0;
+        TFileId file;
         // A NUL byte in its first BinaryProbeBytes: most likely no text; it is read up to
         // the first NUL all the same.
         bool binary = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,17 @@ private:
     std::string reason_;
 };
 
+// A file or folder as the system knows it, whatever name leads to it.
+struct TFileId {
+    unsigned long long Device = 0;
+    unsigned long long Inode = 0;
+    bool operator==(const TFileId&) const = default;
+};
+
+struct TFileIdHash {
+    std::size_t operator()(const TFileId& id) const { return std::hash<unsigned long long>()(id.Inode * 31 + id.Device); }
+};
+
 // What a regular file was when it was read: the same stamp later means the same bytes,
 // provided the file had last changed well before it was read (see Settled).
 struct TFileStamp {
@@ -42,6 +54,7 @@ struct TFileStamp {
     long long ModifiedNs = 0;
     long long ChangedNs = 0;
     bool operator==(const TFileStamp&) const = default;
+    TFileId Id() const { return TFileId{Device, Inode}; }
 
     // Whether the file had last changed a good while before Now (ns since the epoch,
     // as the file times). File times move in steps, of a few milliseconds on most file

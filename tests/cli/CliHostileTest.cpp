@@ -129,11 +129,9 @@ TEST(CliHostile, Latin1NamesStayDistinctInJson)
                                "  f=os.fsencode(d[s]['file'])\n"
                                "  assert os.path.isfile(f), f\n"
                                "  sys.stdout.buffer.write(os.path.basename(f)+b'\\n')\n";
-    const std::string scriptFile = scratch.Write("check.py", script);
-    const std::string out = scratch.str() + "/names.txt";
-    const int status = std::system(("/usr/bin/python3 " + Quote(scriptFile) + " " + Quote(report) + " >" + Quote(out)).c_str());
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(ReadAll(out), names[1] + "\n" + names[0] + "\n");
+    const Result decoded = RunPython(scratch, script, {report});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.out;
+    EXPECT_EQ(decoded.out, names[1] + "\n" + names[0] + "\n");
 }
 
 TEST(CliHostile, WarnsAboutListLinesNamingNothingAndMarkersThatCannotMatch)
@@ -213,12 +211,9 @@ TEST(CliHostile, NamesThatAreNotUtf8StayDistinctInCpdAndXls)
                                "cells=set(sheet.cell_value(r,c) for r in range(1,sheet.nrows) for c in (2,3))\n"
                                "for n in sorted(names): print('cpd', n.encode('unicode_escape').decode())\n"
                                "for n in sorted(cells): print('xls', n.encode('unicode_escape').decode())\n";
-    const std::string scriptFile = scratch.Write("check.py", script);
-    const std::string out = scratch.str() + "/names.txt";
-    const int status = std::system(
-        ("/usr/bin/python3 " + Quote(scriptFile) + " " + Quote(cpd) + " " + Quote(xls) + " >" + Quote(out)).c_str());
-    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadAll(out);
-    const std::string got = ReadAll(out);
+    const Result read = RunPython(scratch, script, {cpd, xls});
+    ASSERT_EQ(read.exitCode, 0) << read.out;
+    const std::string& got = read.out;
     // Three names, three texts: the escaped Latin-1 byte, the doubled backslash, and ö.
     EXPECT_NE(got.find("cpd " + src.str() + "/G\\\\xf6.pas\n"), std::string::npos) << got;
     EXPECT_NE(got.find("cpd " + src.str() + "/G\\\\\\\\xf6.pas\n"), std::string::npos) << got;

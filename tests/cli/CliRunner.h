@@ -57,6 +57,20 @@ inline std::string Block(const std::string& stem)
     return text;
 }
 
+// Runs Script with python3 on Args; its exit status and what it printed.
+inline Result RunPython(const TempDir& scratch, const std::string& script, const std::vector<std::string>& args)
+{
+    std::string command = "/usr/bin/python3 " + Quote(scratch.Write("check.py", script));
+    for (const auto& a : args)
+        command.append(" ").append(Quote(a));
+    const std::string out = scratch.str() + "/python.txt";
+    const int status = std::system((command + " >" + Quote(out) + " 2>&1").c_str());
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadAll(out);
+    return r;
+}
+
 // The lines read_report.py prints about a report, or its complaint.
 inline std::string ReadReport(const TempDir& scratch, const std::string& kind, const std::string& file)
 {

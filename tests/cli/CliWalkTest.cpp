@@ -215,10 +215,7 @@ TEST(CliWalk, Utf16UnitsAndBinaryFiles)
                                "t=open(sys.argv[1],encoding='utf-8').read()\n"
                                "open(sys.argv[2],'wb').write(b'\\xff\\xfe'+t.encode('utf-16-le'))\n"
                                "open(sys.argv[3],'wb').write(b'\\xfe\\xff'+t.encode('utf-16-be'))\n";
-    const std::string scriptFile = scratch.Write("utf16.py", script);
-    ASSERT_EQ(std::system(("/usr/bin/python3 " + Quote(scriptFile) + " " + Quote(src.str() + "/a.pas") + " "
-                           + Quote(src.str() + "/le.pas") + " " + Quote(src.str() + "/be.pas"))
-                              .c_str()),
+    ASSERT_EQ(RunPython(scratch, script, {src.str() + "/a.pas", src.str() + "/le.pas", src.str() + "/be.pas"}).exitCode,
               0);
     src.Write("z.pas", std::string("implementation\n  q := 1;\0\1\2 binary", 34));
     Result r = RunCli(scratch, {"-q", "-f", "json", src.str()});
