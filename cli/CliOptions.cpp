@@ -9,16 +9,18 @@ namespace tw::cli {
 
 namespace {
 
-int ParseMinLines(const std::string& text)
+// A count given to option Name: a whole number, not below 0. What counts names the unit
+// in the message ("lines", "tokens").
+int ParseCount(const std::string& name, const std::string& text, const char* what)
 {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range && !text.starts_with("-"))
-        throw UsageError("--min-lines " + text + " is too large (at most " + std::to_string(INT_MAX) + ")");
+        throw UsageError(name + " " + text + " is too large (at most " + std::to_string(INT_MAX) + ")");
     if (error != std::errc() || end != text.data() + text.size())
-        throw UsageError("--min-lines needs a whole number, not \"" + text + "\"");
+        throw UsageError(name + " needs a whole number, not \"" + text + "\"");
     if (value < 0)
-        throw UsageError("--min-lines needs a number of lines, not " + text);
+        throw UsageError(name + " needs a number of " + what + ", not " + text);
     return value;
 }
 
@@ -57,6 +59,21 @@ const char* UsageText()
            "                          folder matches GLOB (* within a name, ** across folders,\n"
            "                          ? one character); may be repeated\n"
            "      --no-index          compare without the checksum index (slow)\n"
+           "\n"
+           "Edited copies:\n"
+           "      --skip-comments     compare lines by their Pascal tokens: comments, blanks and\n"
+           "                          letter case do not count\n"
+           "      --ignore-identifiers  a block matches its copy with identifiers renamed\n"
+           "                          consistently (one-to-one); implies --skip-comments\n"
+           "      --ignore-literals   any number matches any number, any string any string;\n"
+           "                          implies --skip-comments\n"
+           "      --max-gap-lines N   join runs parted by up to N changed, added or removed\n"
+           "                          lines on each side into one similar copy (default 0)\n"
+           "      --min-tokens N      leave out blocks with fewer than N tokens on either side\n"
+           "                          (default 0; 30 with a token option)\n"
+           "      --every-run         report every maximal duplicated run; the options above\n"
+           "                          imply it\n"
+           "\n"
            "  -f, --format FORMAT     text, csv, json, xls, sarif, codeclimate or cpd (default text)\n"
            "  -o, --output FILE       write the report to FILE instead of standard output (- for it)\n"
            "      --baseline FILE     leave out the pairs of this earlier json report (same\n"
@@ -118,7 +135,7 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
         } else if (name == "-l" || name == "--file-list") {
             options.fileList = flag();
         } else if (name == "-m" || name == "--min-lines") {
-            options.minLines = ParseMinLines(take(name));
+            options.minLines = ParseCount("--min-lines", take(name), "lines");
         } else if (name == "-s" || name == "--start-line") {
             options.startLine = take(name);
         } else if (name == "--whole-file") {
@@ -143,6 +160,18 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
                 throw UsageError("--output needs a file name");
         } else if (name == "--fail-on-duplicates") {
             options.failOnDuplicates = flag();
+        } else if (name == "--skip-comments") {
+            options.skipComments = flag();
+        } else if (name == "--ignore-identifiers") {
+            options.ignoreIdentifiers = flag();
+        } else if (name == "--ignore-literals") {
+            options.ignoreLiterals = flag();
+        } else if (name == "--max-gap-lines") {
+            options.maxGapLines = ParseCount(name, take(name), "lines");
+        } else if (name == "--min-tokens") {
+            options.minTokens = ParseCount(name, take(name), "tokens");
+        } else if (name == "--every-run") {
+            options.everyRun = flag();
         } else if (name == "-q" || name == "--quiet") {
             options.quiet = flag();
         } else if (name == "-h" || name == "--help") {

@@ -25,6 +25,13 @@ struct CliOptions {
     OutputFormat format = OutputFormat::Text;
     std::string output;                     // empty or "-": standard output
     bool failOnDuplicates = false;
+    // Finding edited copies (see the search's options of the same names).
+    bool skipComments = false;
+    bool ignoreIdentifiers = false;
+    bool ignoreLiterals = false;
+    int maxGapLines = 0;
+    bool everyRun = false;
+    int minTokens = -1;                     // below 0: the search's default
     bool quiet = false;
     bool help = false;
     bool version = false;

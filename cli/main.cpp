@@ -113,6 +113,12 @@ int Run(const tw::cli::CliOptions& options)
     search.Indexed = options.indexed;
     search.Extensions = options.extensions;
     search.Exclude = options.excludes;
+    search.SkipComments = options.skipComments;
+    search.IgnoreIdentifiers = options.ignoreIdentifiers;
+    search.IgnoreLiterals = options.ignoreLiterals;
+    search.MaxGapLines = options.maxGapLines;
+    search.EveryRun = options.everyRun;
+    search.MinTokens = options.minTokens;
     // A baseline that cannot be used ends the run before the search takes its time.
     if (!options.baseline.empty())
         search.Baseline = std::make_shared<tw::TBaseline>(tw::reports::LoadBaseline(options.baseline));

@@ -2,6 +2,7 @@
 
 #include "engine/CheckSum.h"
 #include "engine/PartnerIndex.h"
+#include "engine/RunMatcher.h"
 #include "engine/SourceReader.h"
 #include "engine/TextFile.h"
 
@@ -49,6 +50,9 @@ bool TDupeList::Execute()
             list.fileList_ = {};
             list.dataset_ = TMemDataset();
             list.fileStarts_ = {};
+            list.tokenRecords_ = {};
+            list.idents_ = {};
+            list.identNames_ = {};
         }
     } cleanup{*this};
 
@@ -90,7 +94,8 @@ void TDupeList::ReadFiles()
     const auto fileCount = static_cast<std::int32_t>(fileList_.size());
     Notify(OnFileProgress, TDupeProgressKind::dpStart, fileCount);
     filesRead_ = 0;
-    TSourceReader reader(fileList_, TReadStart{StartLine, WholeFile}, ReaderThreads);
+    const bool withTokens = EveryRunSearch();
+    TSourceReader reader(fileList_, TReadStart{StartLine, WholeFile, Form, withTokens}, ReaderThreads);
     std::size_t stored = 0;
     // A real file reached by a second name (a link, a list naming it twice, or a
     // folder and a file in it) is read under the name it was first met by only.
@@ -136,22 +141,130 @@ void TDupeList::ReadFiles()
     records.reserve(stored);
     fileStarts_.reserve(fileList_.size() + 1);
     std::vector<TMemRecord> unused;
+    std::vector<TTokenRecord> unusedTokens;
+    std::vector<std::uint32_t> unusedIdents;
+    if (withTokens)
+        tokenRecords_.reserve(stored);
     for (std::int32_t i = 0; i < fileCount; ++i) {
         fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
-        reader.MoveRecords(i, leftOut[static_cast<std::size_t>(i)] ? unused : records);
+        const bool out = leftOut[static_cast<std::size_t>(i)];
+        reader.MoveRecords(i, out ? unused : records);
         unused.clear();
+        if (withTokens) {
+            reader.MoveTokens(i, out ? unusedTokens : tokenRecords_, out ? unusedIdents : idents_);
+            unusedTokens.clear();
+            unusedIdents.clear();
+        }
     }
+    if (Form.IgnoreIdentifiers)
+        identNames_ = reader.TakeNames();
     fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
     linesStored_ += static_cast<std::int64_t>(stored);
 }
 
 void TDupeList::Compare()
 {
+    if (EveryRunSearch()) {
+        CompareRuns();
+        return;
+    }
     // A one-line run is reported only below the usual bound; then every partner counts.
     if (Indexed && !LiteralCompare && MinLines >= 1)
         CompareFast();
     else
         CompareLiteral();
+}
+
+namespace {
+
+// The block checksum of a match in a search by tokens: its source side's matched lines'
+// shapes (TTokenLine::Shape: tokens without comments and blanks, letter case left out,
+// identifiers and literals as their kind alone where the search ignores them), in order.
+// Both sides of a renamed pair have the same, so renamed copies share a group.
+std::uint32_t TokenFormCheckSum(const TRunMatch& match, const std::vector<TMemRecord>& records)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const TRunSegment& segment : match.Segments)
+        for (std::int32_t k = segment.Source; k < segment.Source + segment.Length; ++k) {
+            const std::uint32_t shape = records[static_cast<std::size_t>(k)].CheckSum;
+            const unsigned char bytes[4] = {static_cast<unsigned char>(shape), static_cast<unsigned char>(shape >> 8),
+                                            static_cast<unsigned char>(shape >> 16), static_cast<unsigned char>(shape >> 24)};
+            crc = UpdateCRC32(crc, bytes, 4);
+        }
+    return ~crc;
+}
+
+} // namespace
+
+void TDupeList::CompareRuns()
+{
+    const std::vector<TMemRecord>& r = dataset_.Records();
+    const std::int32_t n = dataset_.Count();
+    TRunMatchOptions options;
+    options.MinLines = MinLines + 1;
+    options.MinTokens = MinTokens;
+    options.MaxGapLines = MaxGapLines;
+    options.Renaming = Form.IgnoreIdentifiers;
+    options.MaxRenamedShare = MaxRenamedShare;
+    TRunMatcher matcher(r, tokenRecords_, idents_, options);
+    Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
+    std::vector<TRunMatch> matches = matcher.Find([&](std::int32_t i) {
+        Notify(OnCompareProgress, TDupeProgressKind::dpStep, i);
+    });
+    const auto tokens = [this](std::int32_t k) -> const TTokenRecord& { return tokenRecords_[static_cast<std::size_t>(k)]; };
+    const auto line = [&r](std::int32_t k) { return static_cast<std::int32_t>(r[static_cast<std::size_t>(k)].LineNumber); };
+    const auto nameOf = [this](std::uint32_t hash) { return identNames_.Name(hash); };
+    for (const TRunMatch& match : matches) {
+        auto detail = std::make_shared<TPairDetail>();
+        detail->MatchedLines = match.Matched();
+        detail->SourceCodeLines = match.SourceLast() - match.SourceFirst() + 1;
+        detail->DestCodeLines = match.DestLast() - match.DestFirst() + 1;
+        for (std::int32_t k = match.SourceFirst(); k <= match.SourceLast(); ++k)
+            detail->SourceTokens += tokens(k).Tokens;
+        for (std::int32_t k = match.DestFirst(); k <= match.DestLast(); ++k)
+            detail->DestTokens += tokens(k).Tokens;
+        if (match.Segments.size() > 1) {
+            detail->Kind = TPairKind::Similar;
+            for (std::size_t g = 1; g < match.Segments.size(); ++g) {
+                const TRunSegment& before = match.Segments[g - 1];
+                const TRunSegment& after = match.Segments[g];
+                TPairGap gap;
+                if (after.Source > before.Source + before.Length) {
+                    gap.SourceFirst = line(before.Source + before.Length);
+                    gap.SourceLast = line(after.Source - 1);
+                }
+                if (after.Dest > before.Dest + before.Length) {
+                    gap.DestFirst = line(before.Dest + before.Length);
+                    gap.DestLast = line(after.Dest - 1);
+                }
+                detail->Gaps.push_back(gap);
+            }
+        } else {
+            // Exact only when the line search would see the same lines: equal texts, and
+            // no comment line on either side that the other lacks.
+            const TRunSegment& run = match.Segments.front();
+            bool exact = true;
+            for (std::int32_t k = 0; k < run.Length && exact; ++k)
+                exact = tokens(run.Source + k).Classic == tokens(run.Dest + k).Classic
+                    && (k == 0 || (!tokens(run.Source + k).AfterComment && !tokens(run.Dest + k).AfterComment));
+            detail->Kind = exact ? TPairKind::Exact : TPairKind::Renamed;
+        }
+        for (const auto& [from, to] : match.Renaming) {
+            if (detail->Renaming.size() < TPairDetail::MaxRenamingShown)
+                detail->Renaming.emplace_back(nameOf(from), nameOf(to));
+            else
+                ++detail->RenamingMore;
+        }
+        TDupeListEntry entry;
+        entry.Source = SideOf(match.SourceFirst(), match.SourceLast());
+        entry.Dest = SideOf(match.DestFirst(), match.DestLast());
+        if (Form.Tokens())
+            entry.CheckSum = TokenFormCheckSum(match, r);
+        entry.Detail = std::move(detail);
+        AddEntry(std::move(entry));
+    }
+    linesCompared_ += n;
+    Notify(OnCompareProgress, TDupeProgressKind::dpDone, n);
 }
 
 void TDupeList::CompareLiteral()
@@ -289,16 +402,23 @@ void TDupeList::BuildRun(TWalk& walk, std::int32_t i, std::int32_t j)
     }
 }
 
-void TDupeList::AddRun(std::int32_t source, std::int32_t dest, std::int32_t length)
+TDupeLines TDupeList::SideOf(std::int32_t first, std::int32_t last) const
 {
     const std::vector<TMemRecord>& r = dataset_.Records();
-    auto side = [&](std::int32_t first) {
-        return TDupeLines{FileOf(first), {}, static_cast<std::int32_t>(r[static_cast<std::size_t>(first)].LineNumber),
-                          static_cast<std::int32_t>(r[static_cast<std::size_t>(first + length - 1)].LineNumber)};
-    };
+    return TDupeLines{FileOf(first), {}, static_cast<std::int32_t>(r[static_cast<std::size_t>(first)].LineNumber),
+                      static_cast<std::int32_t>(r[static_cast<std::size_t>(last)].LineNumber)};
+}
+
+void TDupeList::AddRun(std::int32_t source, std::int32_t dest, std::int32_t length)
+{
     TDupeListEntry entry;
-    entry.Source = side(source);
-    entry.Dest = side(dest);
+    entry.Source = SideOf(source, source + length - 1);
+    entry.Dest = SideOf(dest, dest + length - 1);
+    AddEntry(std::move(entry));
+}
+
+void TDupeList::AddEntry(TDupeListEntry&& entry)
+{
     // The same pair seen from its other side is not added again.
     const EntryKey mirror = EntryKey::Of(entry.Dest, entry.Source);
     const auto sameAs = [this](const EntryKey& key) {
@@ -309,9 +429,11 @@ void TDupeList::AddRun(std::int32_t source, std::int32_t dest, std::int32_t leng
     };
     if (entryKeys_.Find(mirror.Hash(), sameAs(mirror)) >= 0)
         return;
+    const EntryKey key = EntryKey::Of(entry.Source, entry.Dest);
+    if (entryKeys_.Find(key.Hash(), sameAs(key)) >= 0)
+        return;
     entry.Source.FileName = fileList_[static_cast<std::size_t>(entry.Source.FileId)];
     entry.Dest.FileName = fileList_[static_cast<std::size_t>(entry.Dest.FileId)];
-    const EntryKey key = EntryKey::Of(entry.Source, entry.Dest);
     entryKeys_.FindOrAdd(key.Hash(), static_cast<std::int32_t>(entries_.size()), sameAs(key));
     entries_.push_back(std::move(entry));
 }

@@ -7,11 +7,14 @@
 #include "engine/LineMarks.h"
 #include "engine/MemData.h"
 #include "engine/PartnerIndex.h"
+#include "engine/TokenLines.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -24,11 +27,51 @@ struct TDupeLines {
     std::int32_t LastLine = 0;
 };
 
-// One duplicate pair. CheckSum is the block checksum, set by the caller through SetCheckSum.
+// How far the two sides of a pair found by the every-run search agree.
+enum class TPairKind : std::uint8_t {
+    Exact,   // every pair of lines equal as the line search compares them
+    Renamed, // equal once comments, identifiers or literals are left out
+    Similar, // runs joined across lines that differ
+};
+
+// Lines of each side between two runs of a similar pair; a side without such lines has
+// First and Last 0.
+struct TPairGap {
+    std::int32_t SourceFirst = 0;
+    std::int32_t SourceLast = 0;
+    std::int32_t DestFirst = 0;
+    std::int32_t DestLast = 0;
+};
+
+// What the every-run search tells of a pair beyond its lines.
+struct TPairDetail {
+    TPairKind Kind = TPairKind::Exact;
+    std::int32_t SourceTokens = 0;
+    std::int32_t DestTokens = 0;
+    std::int32_t SourceCodeLines = 0; // lines compared within the side, gap lines included
+    std::int32_t DestCodeLines = 0;
+    std::int32_t MatchedLines = 0;    // on each side
+    // Identifiers renamed, source side first: the first MaxRenamingShown, and how many more.
+    std::vector<std::pair<std::string, std::string>> Renaming;
+    std::int32_t RenamingMore = 0;
+    std::vector<TPairGap> Gaps;
+    // Matched lines over the code lines of the longer side.
+    double Similarity() const
+    {
+        const std::int32_t longer = SourceCodeLines > DestCodeLines ? SourceCodeLines : DestCodeLines;
+        return longer > 0 ? static_cast<double>(MatchedLines) / longer : 1.0;
+    }
+    static constexpr std::size_t MaxRenamingShown = 10;
+};
+
+// One duplicate pair. CheckSum is the block checksum, set by the caller through SetCheckSum
+// (the every-run search with token options sets it itself: Dupelist.cpp tells how).
 struct TDupeListEntry {
     TDupeLines Source;
     TDupeLines Dest;
     std::uint32_t CheckSum = 0;
+    // Set by the every-run search only.
+    std::shared_ptr<const TPairDetail> Detail;
 };
 
 enum class TDupeProgressKind : std::uint8_t { dpStart = 0, dpStep = 1, dpDone = 2 };
@@ -62,6 +105,18 @@ public:
     // Walk every partner of every record even when indexed; gives the same results as the
     // fast path and exists to check it.
     bool LiteralCompare = false;
+    // How lines compare; with any of its options, by their tokens (RunMatcher.h).
+    TTokenForm Form;
+    // Every maximal run rather than the line search's runs, each line the source of one.
+    bool EveryRun = false;
+    // Runs joined across up to this many unmatched lines on each side (implies EveryRun).
+    std::int32_t MaxGapLines = 0;
+    // Pairs with fewer tokens on either side are left out (every-run search).
+    std::int32_t MinTokens = 0;
+    // A renamed pair is left out when more than this share of its identifiers is renamed.
+    double MaxRenamedShare = 1.0;
+    // Whether the every-run search runs: asked for, or implied by a token option or gaps.
+    bool EveryRunSearch() const { return EveryRun || Form.Tokens() || MaxGapLines > 0; }
     // Threads that read files ahead of the search; the results do not depend on it.
     unsigned ReaderThreads = DefaultReaderThreads();
     TDupeProgressEvent OnFileProgress;
@@ -114,6 +169,8 @@ private:
     // Reads every listed file into records, in list order, on ReaderThreads threads.
     void ReadFiles();
     void Compare();
+    // The every-run search (RunMatcher.h).
+    void CompareRuns();
     void CompareLiteral();
     void CompareFast();
     // A walk over the records From..To - 1, which no run crosses (To is where a file
@@ -145,6 +202,10 @@ private:
     void BuildRun(TWalk& walk, std::int32_t i, std::int32_t j);
     // Adds the entry of the run of Length records from records Source and Dest.
     void AddRun(std::int32_t source, std::int32_t dest, std::int32_t length);
+    // Adds an entry unless it, or the same pair seen from its other side, is known.
+    void AddEntry(TDupeListEntry&& entry);
+    // The side of a pair from its first and last records.
+    TDupeLines SideOf(std::int32_t first, std::int32_t last) const;
     // Adds the runs a walk kept as entries, in order, and its count of lines compared;
     // walks are taken in record order.
     void TakeRuns(TWalk& walk);
@@ -158,6 +219,10 @@ private:
     TMemDataset dataset_;
     std::vector<std::int32_t> fileStarts_; // position of each file's first record, then the record count
     std::vector<TLineMarks> lineMarks_;    // by file id
+    // The every-run search's: beside each record, and the identifiers they point into.
+    std::vector<TTokenRecord> tokenRecords_;
+    std::vector<std::uint32_t> idents_;
+    TIdentifierNames identNames_;
     std::string currentFile_;
     std::int64_t linesRead_ = 0;
     std::int64_t linesStored_ = 0;

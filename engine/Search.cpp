@@ -21,6 +21,13 @@ std::int32_t SearchMinLines(int userMinLines)
     return std::max(userMinLines, 4) - 1;
 }
 
+std::int32_t SearchMinTokens(const TSearchOptions& options)
+{
+    if (options.MinTokens >= 0)
+        return options.MinTokens;
+    return options.Form().Tokens() ? DefaultTokenMinTokens : 0;
+}
+
 std::string SearchMarker(const std::string& userMarker)
 {
     std::string marker = userMarker;
@@ -43,6 +50,9 @@ std::vector<TSearchMessage> CheckSearchOptions(const TSearchOptions& options)
 }
 
 namespace {
+
+// The share of a renamed pair's identifiers that may be renamed.
+constexpr double MaxRenamedShare = 0.5;
 
 // Asks the observer now and then whether to stop, on a thread of its own, so that the
 // search itself only reads a flag: a stop is seen within a few milliseconds wherever
@@ -92,6 +102,12 @@ void Fill(TDupeList& list, const TSearchOptions& options)
         list.Exclude.emplace_back(pattern);
     list.LiteralCompare = options.LiteralCompare;
     list.ReaderThreads = std::max(1u, options.Threads);
+    list.Form = options.Form();
+    list.EveryRun = options.EveryRun;
+    list.MaxGapLines = std::max(0, options.MaxGapLines);
+    list.MinTokens = SearchMinTokens(options);
+    // A copy with most of its names changed is a coincidence of shape, not a copy.
+    list.MaxRenamedShare = MaxRenamedShare;
 }
 
 TSearchMessage ErrorOf(TSearchMessageCode code, std::string text)
@@ -169,7 +185,11 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
         result.Counters = TSearchCounters{list.LinesRead(), list.LinesStored(), list.LinesCompared(),
                                           list.FilesRead(), list.ElapsedMs()};
         edge(TSearchPhase::Grouping, TDupeProgressKind::dpStart, list.Count(), noFile);
-        ComputeBlockGroups(list, result.Groups, list.ReaderThreads);
+        // A search by tokens has summed its blocks' token forms already.
+        if (list.Form.Tokens())
+            GroupPairs(list, result.Groups);
+        else
+            ComputeBlockGroups(list, result.Groups, list.ReaderThreads);
         result.Entries = list.TakeEntries();
         if (options.Baseline)
             result.BaselineKnown = LeaveOutKnownPairs(result.Entries, result.Groups, *options.Baseline);

@@ -43,7 +43,29 @@ struct TSearchOptions {
     unsigned Threads = DefaultReaderThreads();
     // Walk every partner of every record: the same result, to check the fast path.
     bool LiteralCompare = false;
+    // Finding edited copies (RunMatcher.h). Lines compare by their Pascal tokens with any
+    // of the first three; each of them and MaxGapLines imply EveryRun.
+    bool SkipComments = false;
+    bool IgnoreIdentifiers = false;
+    bool IgnoreLiterals = false;
+    int MaxGapLines = 0;
+    bool EveryRun = false;
+    // Pairs with fewer tokens on either side are left out; below 0, the default of the
+    // kind of search (SearchMinTokens).
+    int MinTokens = -1;
+
+    TTokenForm Form() const
+    {
+        return TTokenForm{SkipComments || IgnoreIdentifiers || IgnoreLiterals, IgnoreIdentifiers, IgnoreLiterals};
+    }
+    bool EveryRunSearch() const { return EveryRun || Form().Tokens() || MaxGapLines > 0; }
 };
+
+// The fewest tokens a pair of a search by tokens has on each side unless told otherwise:
+// below it, runs of "end;" and short lists of assignments that share only their shape.
+inline constexpr int DefaultTokenMinTokens = 30;
+// The fewest tokens a pair must have, as the search applies it.
+std::int32_t SearchMinTokens(const TSearchOptions& options);
 
 // The smallest reported block, as the search's MinLines (a run longer than it counts):
 // the one place where the user's "at least N lines" becomes the search's bound.

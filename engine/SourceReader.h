@@ -4,6 +4,7 @@
 #include "engine/LineMarks.h"
 #include "engine/MemData.h"
 #include "engine/TextFile.h"
+#include "engine/TokenLines.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -22,39 +23,60 @@ inline constexpr std::int64_t MaxLineNumber = 0x7FFFFFFF;
 
 // Where the lines to compare begin in each file.
 struct TReadStart {
+    TReadStart(std::string startLine, bool wholeFile, TTokenForm form = {}, bool tokenRecords = false)
+        : StartLine(std::move(startLine)), WholeFile(wholeFile), Form(form), TokenRecords(tokenRecords)
+    {
+    }
     std::string StartLine; // marker in normal form: lines after the first line equal to it
     bool WholeFile = false; // from the first line, as if a marker stood before it
+    // With Form.Tokens(), the lines kept are those that hold a token, and their records
+    // carry the line's shape (TTokenLine) instead of its checksum.
+    TTokenForm Form;
+    // Whether token records are made beside the line records (the every-run search).
+    bool TokenRecords = false;
+};
+
+// What a token read gives beside the line records: one token record per line record,
+// and the identifiers they point into (from the first, per file).
+struct TTokenSink {
+    std::vector<TTokenRecord> Records;
+    std::vector<std::uint32_t> Idents;
+    TIdentifierNames* Names = nullptr; // spellings of identifiers, when wanted
 };
 
 // Reads one file: appends a record for every line after the marker line whose normal
-// form is not empty and that lies in no suppressed region (Suppression.h), and returns
-// the number of lines of the file. The first record of the file and the first after a
-// region carry Boundary. Notes where the lines begin in Marks, if given (not for files
-// of 4 GiB and more). Throws TFileError.
+// form is not empty (or, comparing tokens, that holds a token) and that lies in no
+// suppressed region (Suppression.h), and returns the number of lines of the file. The
+// first record of the file and the first after a region carry Boundary. Notes where the
+// lines begin in Marks, if given (not for files of 4 GiB and more); appends the token
+// records to Tokens when Start asks for them. Throws TFileError.
 std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
-                             std::vector<TMemRecord>& records, TLineMarks* marks = nullptr);
+                             std::vector<TMemRecord>& records, TLineMarks* marks = nullptr,
+                             TTokenSink* tokens = nullptr);
 
-// Records appended in chunks, each a mapping of its own, so that a chunk released gives
+// Items appended in chunks, each a mapping of its own, so that a chunk released gives
 // its memory back to the system at once rather than to one thread's heap.
-class TRecordStream {
+template <class T>
+class TChunkStream {
 public:
-    TRecordStream() = default;
-    ~TRecordStream();
-    TRecordStream(const TRecordStream&) = delete;
-    TRecordStream& operator=(const TRecordStream&) = delete;
+    TChunkStream() = default;
+    ~TChunkStream();
+    TChunkStream(const TChunkStream&) = delete;
+    TChunkStream& operator=(const TChunkStream&) = delete;
 
-    void Append(const TMemRecord* records, std::size_t count);
+    void Append(const T* items, std::size_t count);
     std::size_t Size() const { return size_; }
-    // Appends records From..From + Count - 1 to To, then releases every chunk that holds
-    // none at or after From + Count: records are moved out in the order they came in.
-    void MoveOut(std::size_t from, std::size_t count, std::vector<TMemRecord>& to);
+    // Appends items From..From + Count - 1 to To, then releases every chunk that holds
+    // none at or after From + Count: items are moved out in the order they came in.
+    void MoveOut(std::size_t from, std::size_t count, std::vector<T>& to);
 
 private:
-    static constexpr std::size_t ChunkRecords = std::size_t{1} << 17; // a megabyte
+    static constexpr std::size_t ChunkItems = (std::size_t{1} << 20) / sizeof(T); // a megabyte
 
-    std::vector<TMemRecord*> chunks_; // null once released
+    std::vector<T*> chunks_; // null once released
     std::size_t size_ = 0;
 };
+using TRecordStream = TChunkStream<TMemRecord>;
 
 // Reads a list of files on worker threads, in any order, and hands the results out in
 // list order. The files are independent, so this only changes when the work is done,
@@ -85,12 +107,19 @@ public:
     // Once every file has been taken, in list order: appends the records of file Index
     // to To and gives back their room.
     void MoveRecords(std::int32_t index, std::vector<TMemRecord>& to);
+    // The same for the token records and identifiers of a read that makes them; the
+    // records then point into Idents as it grows.
+    void MoveTokens(std::int32_t index, std::vector<TTokenRecord>& to, std::vector<std::uint32_t>& idents);
+    // The spellings of the identifiers met, from every reader; once every file is taken.
+    TIdentifierNames TakeNames();
 
 private:
     struct Slot {
         FileCounts counts;
         std::size_t thread = 0;
         std::size_t start = 0; // position of its first record in the thread's stream
+        std::size_t identStart = 0; // of its first identifier, in the thread's identifiers
+        std::size_t identCount = 0;
         std::exception_ptr error;
         TLineMarks marks;
         bool ready = false;
@@ -106,6 +135,10 @@ private:
     const long long startedNs_; // files changed since shortly before this get no marks
     std::vector<Slot> slots_;
     std::vector<TRecordStream> streams_; // one per worker
+    // With token records: per worker, like the records.
+    std::vector<TChunkStream<TTokenRecord>> tokenStreams_;
+    std::vector<TChunkStream<std::uint32_t>> identStreams_;
+    std::vector<TIdentifierNames> names_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
     std::size_t awaited_ = SIZE_MAX; // the file Take waits for; guarded by mutex_

@@ -2,6 +2,7 @@
 
 #include "reports/Fingerprint.h"
 #include "reports/JsonText.h"
+#include "reports/PairDetail.h"
 #include "reports/Report.h"
 
 namespace tw::reports {
@@ -10,12 +11,12 @@ void WriteCodeClimate(std::ostream& out, const TSearchResult& result, const TRep
 {
     TFingerprints fingerprints;
     bool first = true;
-    auto issue = [&](std::uint32_t checkSum, const TDupeLines& here, const TReportPath& herePath,
+    auto issue = [&](const char* checkName, std::uint32_t checkSum, const TDupeLines& here, const TReportPath& herePath,
                      const TDupeLines& there, const TReportPath& therePath) {
         const std::string description = "Duplicated block of " + std::to_string(BlockLength(here))
             + " lines, also at " + therePath.Path + ":" + std::to_string(there.FirstLine) + "-"
             + std::to_string(there.LastLine);
-        out << (first ? "\n" : ",\n") << "  {\"type\": \"issue\", \"check_name\": \"duplicated-block\", "
+        out << (first ? "\n" : ",\n") << "  {\"type\": \"issue\", \"check_name\": \"" << checkName << "\", "
             << "\"categories\": [\"Duplication\"], \"severity\": \"minor\",\n"
             << "   \"description\": " << JsonString(description) << ",\n"
             << "   \"fingerprint\": \"" << fingerprints.Next(checkSum, herePath.Path, therePath.Path)
@@ -29,8 +30,12 @@ void WriteCodeClimate(std::ostream& out, const TSearchResult& result, const TRep
         const TDupeListEntry& e = result.Entries[static_cast<std::size_t>(i)];
         const TReportPath source = locations.Of(e.Source.FileName);
         const TReportPath dest = locations.Of(e.Dest.FileName);
-        issue(e.CheckSum, e.Source, source, e.Dest, dest);
-        issue(e.CheckSum, e.Dest, dest, e.Source, source);
+        const char* const checkName = !e.Detail                         ? "duplicated-block"
+            : e.Detail->Kind == TPairKind::Renamed ? "renamed-block"
+            : e.Detail->Kind == TPairKind::Similar ? "similar-block"
+                                                   : "duplicated-block";
+        issue(checkName, e.CheckSum, e.Source, source, e.Dest, dest);
+        issue(checkName, e.CheckSum, e.Dest, dest, e.Source, source);
     }
     out << (first ? "]\n" : "\n]\n");
 }

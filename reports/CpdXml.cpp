@@ -143,7 +143,9 @@ void WriteCpdXml(std::ostream& out, const TSearchResult& result, const TReportLo
     for (std::int32_t i = 0; i < Count(result); ++i) {
         const TDupeListEntry& e = result.Entries[static_cast<std::size_t>(i)];
         const std::string text = blocks.Text(e.Source);
-        out << "  <duplication lines=\"" << BlockLength(e.Source) << "\" tokens=\"" << CountTokens(text) << "\">\n"
+        // The token search counted the tokens; otherwise they are counted from the text.
+        const std::int32_t tokens = e.Detail ? e.Detail->SourceTokens : CountTokens(text);
+        out << "  <duplication lines=\"" << BlockLength(e.Source) << "\" tokens=\"" << tokens << "\">\n"
             << file(e.Source) << file(e.Dest) << "    <codefragment>" << CData(text) << "</codefragment>\n"
             << "  </duplication>\n";
     }

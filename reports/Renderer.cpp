@@ -3,6 +3,7 @@
 #include "reports/CodeClimate.h"
 #include "reports/CpdXml.h"
 #include "reports/OutputFile.h"
+#include "reports/PairDetail.h"
 #include "reports/Report.h"
 #include "reports/ReportLocation.h"
 #include "reports/Sarif.h"
@@ -69,12 +70,15 @@ XlsRows XlsTable(const TSearchResult& result)
 }
 
 // The columns of the list that hold numbers.
-std::vector<std::size_t> NumberColumns()
+std::vector<std::size_t> NumberColumns(const TSearchResult& result)
 {
     std::vector<std::size_t> columns;
     for (int column = 0; column < colCount; ++column)
         if (IsIntegerColumn(column))
             columns.push_back(static_cast<std::size_t>(column));
+    if (HasPairDetails(result))
+        for (const std::size_t column : DetailNumberColumns())
+            columns.push_back(colCount + column);
     return columns;
 }
 
@@ -82,7 +86,7 @@ class TXlsRenderer : public TReportRenderer {
 public:
     void Render(std::ostream& out, const TSearchResult& result) const override
     {
-        out << XlsWorkbook(XlsTable(result), "Twinwatch", "the report", NumberColumns());
+        out << XlsWorkbook(XlsTable(result), "Twinwatch", "the report", NumberColumns(result));
     }
     bool Streams() const override { return false; }
 };
@@ -111,7 +115,7 @@ std::unique_ptr<TReportRenderer> MakeRenderer(TReportFormat format)
 void WriteReport(TReportFormat format, const TSearchResult& result, const std::string& fileName, std::ostream& out)
 {
     if (format == TReportFormat::Xls && !fileName.empty()) {
-        WriteXlsFile(fileName, XlsTable(result), "Twinwatch", NumberColumns());
+        WriteXlsFile(fileName, XlsTable(result), "Twinwatch", NumberColumns(result));
         return;
     }
     const std::unique_ptr<TReportRenderer> renderer = MakeRenderer(format);

@@ -3,6 +3,7 @@
 #include "engine/BlockGroups.h"
 #include "reports/JsonText.h"
 #include "reports/ListColumns.h"
+#include "reports/PairDetail.h"
 
 #include <charconv>
 #include <cmath>
@@ -62,6 +63,11 @@ std::vector<std::vector<std::string>> ListTable(const TSearchResult& result)
     std::vector<std::string> header;
     for (int column = 0; column < colCount; ++column)
         header.emplace_back(ReportColumnCaption(column));
+    // Columns of their own at the end, so that readers of the line search's lists go on
+    // reading theirs.
+    const bool details = HasPairDetails(result);
+    if (details)
+        header.insert(header.end(), DetailColumnCaptions().begin(), DetailColumnCaptions().end());
     table.push_back(std::move(header));
     for (const TDupeListEntry& e : result.Entries) {
         std::vector<std::string> row;
@@ -73,6 +79,9 @@ std::vector<std::vector<std::string>> ListTable(const TSearchResult& result)
                 row.push_back(column == colCheckSum ? CheckSumText(e.CheckSum)
                               : column == colQuelle ? e.Source.FileName : e.Dest.FileName);
         }
+        if (details)
+            for (std::string& cell : DetailCells(e))
+                row.push_back(std::move(cell));
         table.push_back(std::move(row));
     }
     return table;
@@ -85,7 +94,16 @@ void WriteText(std::ostream& out, const TSearchResult& result)
         const TDupeListEntry& e = result.Entries[static_cast<std::size_t>(i)];
         out << e.Source.FileName << ':' << e.Source.FirstLine << '-' << e.Source.LastLine << "  "
             << e.Dest.FileName << ':' << e.Dest.FirstLine << '-' << e.Dest.LastLine << "  length "
-            << BlockLength(e.Source) << "  checksum " << CheckSumText(e.CheckSum) << '\n';
+            << BlockLength(e.Source) << "  checksum " << CheckSumText(e.CheckSum);
+        if (e.Detail) {
+            const TPairDetail& d = *e.Detail;
+            out << "  " << PairKindName(d.Kind) << "  tokens " << d.SourceTokens << '/' << d.DestTokens;
+            if (d.Kind == TPairKind::Similar)
+                out << "  similarity " << SimilarityText(d);
+            if (!d.Renaming.empty())
+                out << "  renaming " << RenamingText(d);
+        }
+        out << '\n';
     }
 }
 
@@ -138,6 +156,38 @@ private:
     std::string text_;
 };
 
+template <class Report>
+void WriteJsonDetail(Report& report, const TPairDetail& d)
+{
+    report << ", \"kind\": \"" << PairKindName(d.Kind) << "\", \"source_tokens\": " << d.SourceTokens
+           << ", \"dest_tokens\": " << d.DestTokens << ", \"source_code_lines\": " << d.SourceCodeLines
+           << ", \"dest_code_lines\": " << d.DestCodeLines << ", \"matched_lines\": " << d.MatchedLines;
+    if (!d.Renaming.empty()) {
+        report << ", \"renaming\": [";
+        for (std::size_t k = 0; k < d.Renaming.size(); ++k)
+            report << (k ? ", " : "") << "{\"from\": " << JsonString(d.Renaming[k].first) << ", \"to\": "
+                   << JsonString(d.Renaming[k].second) << "}";
+        report << "], \"renaming_more\": " << d.RenamingMore;
+    }
+    if (d.Kind == TPairKind::Similar) {
+        const auto range = [&report](std::int32_t first, std::int32_t last) {
+            if (first == 0)
+                report << "null";
+            else
+                report << "[" << first << ", " << last << "]";
+        };
+        report << ", \"similarity\": " << SimilarityText(d) << ", \"gaps\": [";
+        for (std::size_t k = 0; k < d.Gaps.size(); ++k) {
+            report << (k ? ", " : "") << "{\"source\": ";
+            range(d.Gaps[k].SourceFirst, d.Gaps[k].SourceLast);
+            report << ", \"dest\": ";
+            range(d.Gaps[k].DestFirst, d.Gaps[k].DestLast);
+            report << "}";
+        }
+        report << "]";
+    }
+}
+
 } // namespace
 
 void WriteJson(std::ostream& out, const TSearchResult& result)
@@ -164,6 +214,9 @@ void WriteJson(std::ostream& out, const TSearchResult& result)
            << ",\n  \"elapsed_ms\": " << result.Counters.ElapsedMs;
     if (result.BaselineKnown)
         report << ",\n  \"baseline_known\": " << std::int64_t{*result.BaselineKnown};
+    // What the block checksums are of, for a baseline made from this report.
+    if (ComparesTokens(result))
+        report << ",\n  \"comparison\": \"" << ComparisonTokens << "\"";
     report << ",\n  \"duplicates\": [";
     for (std::int32_t i = 0; i < Count(result); ++i) {
         const TDupeListEntry& e = result.Entries[static_cast<std::size_t>(i)];
@@ -173,6 +226,8 @@ void WriteJson(std::ostream& out, const TSearchResult& result)
         side(e.Source);
         report << ", \"dest\": ";
         side(e.Dest);
+        if (e.Detail)
+            WriteJsonDetail(report, *e.Detail);
         report << "}";
     }
     report << (Count(result) ? "\n  ],\n" : "],\n") << "  \"groups\": [";

@@ -3,13 +3,30 @@
 #include "engine/BlockGroups.h"
 #include "reports/Fingerprint.h"
 #include "reports/JsonText.h"
+#include "reports/PairDetail.h"
 #include "reports/Report.h"
 
 namespace tw::reports {
 
 namespace {
 
-constexpr const char* RuleId = "duplicated-block";
+// One rule for each kind of pair, in the order of TPairKind; the line search reports
+// only the first.
+struct TRule {
+    const char* id;
+    const char* name;
+    const char* shortText;
+    const char* fullText;
+};
+constexpr TRule Rules[] = {
+    {"duplicated-block", "DuplicatedBlock", "Duplicated block of code",
+     "A run of consecutive lines occurs in two places (blanks, letter case, blank lines and // comments do not count)."},
+    {"renamed-block", "RenamedBlock", "Duplicated block of code with names or literals changed",
+     "A run of consecutive lines occurs in two places once comments are left out and identifiers are renamed "
+     "consistently or literals differ."},
+    {"similar-block", "SimilarBlock", "Duplicated block of code with some lines changed, added or removed",
+     "Runs of equal lines follow each other in the same order in two places, parted by a few lines that differ."},
+};
 
 // Square brackets in a SARIF message mark links; those of a file name are text.
 std::string MessageText(std::string_view text)
@@ -48,34 +65,45 @@ void WriteSarif(std::ostream& out, const TSearchResult& result, const TReportLoc
            "    \"tool\": {\"driver\": {\n"
            "      \"name\": \"twinwatch-cli\",\n"
            "      \"version\": \"" << version << "\",\n"
-           "      \"rules\": [{\n"
-           "        \"id\": \"" << RuleId << "\",\n"
-           "        \"name\": \"DuplicatedBlock\",\n"
-           "        \"shortDescription\": {\"text\": \"Duplicated block of code\"},\n"
-           "        \"fullDescription\": {\"text\": \"A run of consecutive lines occurs in two places (blanks, letter case, "
-           "blank lines and // comments do not count).\"},\n"
-           "        \"help\": {\"text\": \"Move the block into one routine that both places call, or mark an intended "
-           "copy with // twinwatch:off and // twinwatch:on.\"},\n"
-           "        \"defaultConfiguration\": {\"level\": \"warning\"}\n"
-           "      }]\n"
+           "      \"rules\": [";
+    const std::size_t ruleCount = HasPairDetails(result) ? std::size(Rules) : 1;
+    for (std::size_t k = 0; k < ruleCount; ++k)
+        out << (k ? ", {\n" : "{\n") << "        \"id\": \"" << Rules[k].id << "\",\n"
+            << "        \"name\": \"" << Rules[k].name << "\",\n"
+            << "        \"shortDescription\": {\"text\": \"" << Rules[k].shortText << "\"},\n"
+            << "        \"fullDescription\": {\"text\": \"" << Rules[k].fullText << "\"},\n"
+            << "        \"help\": {\"text\": \"Move the block into one routine that both places call, or mark an "
+               "intended copy with // twinwatch:off and // twinwatch:on.\"},\n"
+            << "        \"defaultConfiguration\": {\"level\": \"warning\"}\n"
+            << "      }";
+    out << "]\n"
            "    }},\n"
            "    \"originalUriBaseIds\": {\"SRCROOT\": {\"uri\": " << JsonString(locations.FolderUri()) << "}},\n"
            "    \"results\": [";
+    // Blocks found by their token form carry fingerprints of their own kind.
+    const char* const fingerprintKind = ComparesTokens(result) ? "twinwatchTokens/v1" : "twinwatchBlock/v1";
     TFingerprints fingerprints;
     for (std::int32_t i = 0; i < Count(result); ++i) {
         const TDupeListEntry& e = result.Entries[static_cast<std::size_t>(i)];
         const TReportPath source = locations.Of(e.Source.FileName);
         const TReportPath dest = locations.Of(e.Dest.FileName);
         const std::string checkSum = CheckSumText(e.CheckSum);
-        const std::string message = "Lines " + std::to_string(e.Source.FirstLine) + "-"
+        std::string message = "Lines " + std::to_string(e.Source.FirstLine) + "-"
             + std::to_string(e.Source.LastLine) + " are duplicated at lines " + std::to_string(e.Dest.FirstLine) + "-"
-            + std::to_string(e.Dest.LastLine) + " of [" + MessageText(dest.Path) + "](1).";
-        out << (i ? ",\n" : "\n") << "      {\"ruleId\": \"" << RuleId << "\", \"ruleIndex\": 0, \"level\": \"warning\",\n"
+            + std::to_string(e.Dest.LastLine) + " of [" + MessageText(dest.Path) + "](1)";
+        const std::size_t rule = e.Detail ? static_cast<std::size_t>(e.Detail->Kind) : 0;
+        if (e.Detail && e.Detail->Kind == TPairKind::Similar)
+            message += ", " + SimilarityText(*e.Detail) + " alike";
+        if (e.Detail && !e.Detail->Renaming.empty())
+            message += ", renamed " + MessageText(RenamingText(*e.Detail));
+        message += ".";
+        out << (i ? ",\n" : "\n") << "      {\"ruleId\": \"" << Rules[rule].id << "\", \"ruleIndex\": " << rule
+            << ", \"level\": \"warning\",\n"
             << "       \"message\": {\"text\": " << JsonString(message) << "},\n"
             << "       \"locations\": [{\"physicalLocation\": " << PhysicalLocation(source, e.Source) << "}],\n"
             << "       \"relatedLocations\": [{\"id\": 1, \"physicalLocation\": " << PhysicalLocation(dest, e.Dest)
             << ", \"message\": {\"text\": \"other copy\"}}],\n"
-            << "       \"partialFingerprints\": {\"twinwatchBlock/v1\": \""
+            << "       \"partialFingerprints\": {\"" << fingerprintKind << "\": \""
             << fingerprints.Next(e.CheckSum, source.Path, dest.Path) << "\"},\n"
             << "       \"properties\": {\"checksum\": \"" << checkSum << "\", \"length\": "
             << BlockLength(e.Source) << "}}";
