@@ -120,8 +120,11 @@ int Run(const tw::cli::CliOptions& options)
     search.EveryRun = options.everyRun;
     search.MinTokens = options.minTokens;
     // A baseline that cannot be used ends the run before the search takes its time.
-    if (!options.baseline.empty())
-        search.Baseline = std::make_shared<tw::TBaseline>(tw::reports::LoadBaseline(options.baseline));
+    if (!options.baseline.empty()) {
+        auto baseline = std::make_shared<tw::TBaseline>(tw::reports::LoadBaseline(options.baseline));
+        tw::reports::CheckBaselineKind(*baseline, options.baseline, search.Form().Tokens());
+        search.Baseline = std::move(baseline);
+    }
 
     const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
     tw::cli::ProgressBar progress(showProgress, std::cerr);

@@ -20,6 +20,10 @@ public:
     // files (in either order). Line numbers do not count, so moved code stays known.
     bool Knows(std::uint32_t checkSum, const std::string& fileA, const std::string& fileB) const;
 
+    // Whether its block checksums are of token forms (a search by tokens made it) rather
+    // than of lines: a search of the other kind can match none of them.
+    bool TokenForm = false;
+
 private:
     std::set<std::tuple<std::uint32_t, std::string, std::string>> pairs_; // file names in byte order
 };

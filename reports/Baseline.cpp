@@ -1,6 +1,7 @@
 #include "reports/Baseline.h"
 
 #include "reports/JsonReader.h"
+#include "reports/PairDetail.h"
 #include "engine/TextFile.h"
 
 #include <charconv>
@@ -81,6 +82,8 @@ TBaseline LoadBaseline(const std::string& fileName)
         throw TBaselineError(prefix + "no \"duplicates\" list: not a json report of twinwatch-cli");
 
     TBaseline baseline;
+    const TJsonValue* comparison = document.Find("comparison");
+    baseline.TokenForm = comparison && comparison->Kind == TJsonValue::TKind::String && comparison->Text == ComparisonTokens;
     try {
         for (std::size_t k = 0; k < duplicates->Items.size(); ++k) {
             const TJsonValue& entry = duplicates->Items[k];
@@ -97,6 +100,19 @@ TBaseline LoadBaseline(const std::string& fileName)
         throw TBaselineError(prefix + e.what());
     }
     return baseline;
+}
+
+void CheckBaselineKind(const TBaseline& baseline, const std::string& fileName, bool searchComparesTokens)
+{
+    if (baseline.TokenForm == searchComparesTokens)
+        return;
+    const auto kind = [](bool tokens) {
+        return tokens ? std::string("compares tokens (--skip-comments, --ignore-identifiers or --ignore-literals)")
+                      : std::string("compares lines");
+    };
+    throw TBaselineError("baseline \"" + fileName + "\" was made by a search that " + kind(baseline.TokenForm)
+                         + ", but this search " + kind(searchComparesTokens)
+                         + ": none of its pairs could match. Make the baseline anew with the same options");
 }
 
 } // namespace tw::reports

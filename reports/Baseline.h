@@ -19,4 +19,8 @@ public:
 // Reads the "duplicates" of a json report. Throws TBaselineError.
 TBaseline LoadBaseline(const std::string& fileName);
 
+// Throws TBaselineError, naming both kinds, when the baseline was made by the other kind
+// of search (by tokens or by lines) than the one about to run.
+void CheckBaselineKind(const TBaseline& baseline, const std::string& fileName, bool searchComparesTokens);
+
 } // namespace tw::reports

@@ -53,8 +53,9 @@ def sarif(file, schema_file):
         fail("not one run of SARIF 2.1.0")
     run = log["runs"][0]
     rules = run["tool"]["driver"]["rules"]
-    if len(rules) != 1:
-        fail("not one rule")
+    # One rule, or one for each kind of pair (exact, renamed, similar).
+    if len(rules) not in (1, 3) or len({rule["id"] for rule in rules}) != len(rules):
+        fail("not one rule, nor three different ones")
     print("base", s(run["originalUriBaseIds"]["SRCROOT"]["uri"]))
     fingerprints = []
     for result in run["results"]:
@@ -73,7 +74,9 @@ def sarif(file, schema_file):
                 fail("a relative uri needs SRCROOT, an absolute one none: %r" % artifact)
             region = physical["region"]
             sides.append("%s %d %d" % (s(artifact["uri"]), region["startLine"], region["endLine"]))
-        fingerprint = result["partialFingerprints"]["twinwatchBlock/v1"]
+        (kind, fingerprint), = result["partialFingerprints"].items()
+        if kind not in ("twinwatchBlock/v1", "twinwatchTokens/v1"):
+            fail("unknown fingerprint kind " + kind)
         fingerprints.append(fingerprint)
         print("result", result["ruleId"], sides[0], "->", sides[1], s(result["message"]["text"]), fingerprint)
     unique(fingerprints)
