@@ -208,9 +208,9 @@ void TDupeList::CompareRuns()
     options.MaxRenamedShare = MaxRenamedShare;
     TRunMatcher matcher(r, tokenRecords_, idents_, options);
     Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
-    std::vector<TRunMatch> matches = matcher.Find([&](std::int32_t i) {
-        Notify(OnCompareProgress, TDupeProgressKind::dpStep, i);
-    });
+    std::vector<TRunMatch> matches = matcher.Find(
+        [&](std::int32_t i) { Notify(OnCompareProgress, TDupeProgressKind::dpStep, i); },
+        [this] { return Stop && Stop->load(std::memory_order_relaxed); }, ReaderThreads);
     const auto tokens = [this](std::int32_t k) -> const TTokenRecord& { return tokenRecords_[static_cast<std::size_t>(k)]; };
     const auto line = [&r](std::int32_t k) { return static_cast<std::int32_t>(r[static_cast<std::size_t>(k)].LineNumber); };
     const auto nameOf = [this](std::uint32_t hash) { return identNames_.Name(hash); };

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <iterator>
+#include <thread>
+#include <tuple>
 
 namespace tw {
 
@@ -160,7 +165,7 @@ TRunMatcher::TPartners TRunMatcher::Partners(bool shape)
     return partners;
 }
 
-bool TRunMatcher::MatchLine(std::int32_t a, std::int32_t b)
+bool TRunMatcher::MatchLine(TWalk& w, std::int32_t a, std::int32_t b) const
 {
     const TMemRecord& ra = records_[static_cast<std::size_t>(a)];
     const TMemRecord& rb = records_[static_cast<std::size_t>(b)];
@@ -172,34 +177,34 @@ bool TRunMatcher::MatchLine(std::int32_t a, std::int32_t b)
     const TTokenRecord& tb = tokens_[static_cast<std::size_t>(b)];
     if (ta.IdentCount != tb.IdentCount)
         return false;
-    const std::size_t mark = renaming_.Mark();
+    const std::size_t mark = w.renaming.Mark();
     for (std::uint32_t k = 0; k < ta.IdentCount; ++k)
-        if (!renaming_.Bind(idents_[ta.IdentStart + k], idents_[tb.IdentStart + k])) {
-            renaming_.Rollback(mark);
+        if (!w.renaming.Bind(idents_[ta.IdentStart + k], idents_[tb.IdentStart + k])) {
+            w.renaming.Rollback(mark);
             return false;
         }
     return true;
 }
 
-bool TRunMatcher::MatchLines(std::int32_t a, std::int32_t b, std::int32_t count)
+bool TRunMatcher::MatchLines(TWalk& w, std::int32_t a, std::int32_t b, std::int32_t count) const
 {
-    const std::size_t mark = renaming_.Mark();
+    const std::size_t mark = w.renaming.Mark();
     for (std::int32_t k = 0; k < count; ++k)
-        if (!MatchLine(a + k, b + k)) {
-            renaming_.Rollback(mark);
+        if (!MatchLine(w, a + k, b + k)) {
+            w.renaming.Rollback(mark);
             return false;
         }
     return true;
 }
 
-bool TRunMatcher::Extend(std::int32_t i, std::int32_t j, TRunMatch& match)
+bool TRunMatcher::Extend(TWalk& w, std::int32_t i, std::int32_t j, TRunMatch& match) const
 {
-    renaming_.Clear();
+    w.renaming.Clear();
     // Both sides in one stretch of a file: the source must end before the dest begins.
     const bool oneStretch = StretchOf(i) == StretchOf(j);
     if (oneStretch && i + window_ > j)
         return false;
-    if (!MatchLines(i, j, window_))
+    if (!MatchLines(w, i, j, window_))
         return false;
     const auto& steps = gapSteps_;
     const auto& r = records_;
@@ -208,11 +213,11 @@ bool TRunMatcher::Extend(std::int32_t i, std::int32_t j, TRunMatch& match)
     TRunSegment seed{i, j, window_};
     // Backward: the seed's run first, then across gaps. A run joined across a gap must
     // hold a window that is not common, or "end; end;" would join anything to anything.
-    before_.clear();
+    w.before.clear();
     const std::int32_t sourceLast = i + window_ - 1;
     const auto extendBack = [&](TRunSegment& run) {
         while (run.Source > 0 && !boundary(run.Source) && !boundary(run.Dest)
-               && (!oneStretch || run.Dest - 1 > sourceLast) && MatchLine(run.Source - 1, run.Dest - 1)) {
+               && (!oneStretch || run.Dest - 1 > sourceLast) && MatchLine(w, run.Source - 1, run.Dest - 1)) {
             --run.Source;
             --run.Dest;
             ++run.Length;
@@ -221,64 +226,64 @@ bool TRunMatcher::Extend(std::int32_t i, std::int32_t j, TRunMatch& match)
     extendBack(seed);
     for (bool joined = true; joined;) {
         joined = false;
-        const TRunSegment& run = before_.empty() ? seed : before_.back();
+        const TRunSegment& run = w.before.empty() ? seed : w.before.back();
         for (const auto& [p, q] : steps) {
             const std::int32_t x = run.Source - 1 - p; // last of the run before
             const std::int32_t y = run.Dest - 1 - q;
             if (x < 1 || y < 1 || !NoBoundary(x - 1, run.Source) || !NoBoundary(y - 1, run.Dest)
                 || (oneStretch && y - 1 <= sourceLast))
                 continue;
-            const std::size_t mark = renaming_.Mark();
-            if (!MatchLines(x - 1, y - 1, 2))
+            const std::size_t mark = w.renaming.Mark();
+            if (!MatchLines(w, x - 1, y - 1, 2))
                 continue;
             TRunSegment joinedRun{x - 1, y - 1, 2};
             extendBack(joinedRun);
             if (Substantial(joinedRun)) {
-                before_.push_back(joinedRun);
+                w.before.push_back(joinedRun);
                 joined = true;
             } else {
-                renaming_.Rollback(mark);
+                w.renaming.Rollback(mark);
             }
             break;
         }
     }
     // Forward, the same.
-    after_.clear();
-    const std::int32_t destFirst = before_.empty() ? seed.Dest : before_.back().Dest;
+    w.after.clear();
+    const std::int32_t destFirst = w.before.empty() ? seed.Dest : w.before.back().Dest;
     const auto last = [](const TRunSegment& run) { return run.Source + run.Length - 1; };
     const auto extendForward = [&](TRunSegment& run) {
         while (last(run) + 1 < count_ && run.Dest + run.Length < count_ && !boundary(last(run) + 1)
                && !boundary(run.Dest + run.Length) && (!oneStretch || last(run) + 1 < destFirst)
-               && MatchLine(last(run) + 1, run.Dest + run.Length))
+               && MatchLine(w, last(run) + 1, run.Dest + run.Length))
             ++run.Length;
     };
     extendForward(seed);
     for (bool joined = true; joined;) {
         joined = false;
-        const TRunSegment& run = after_.empty() ? seed : after_.back();
+        const TRunSegment& run = w.after.empty() ? seed : w.after.back();
         for (const auto& [p, q] : steps) {
             const std::int32_t x = last(run) + 1 + p; // first of the run after
             const std::int32_t y = run.Dest + run.Length + q;
             if (x + 1 >= count_ || y + 1 >= count_ || !NoBoundary(last(run), x + 1)
                 || !NoBoundary(run.Dest + run.Length - 1, y + 1) || (oneStretch && x + 1 >= destFirst))
                 continue;
-            const std::size_t mark = renaming_.Mark();
-            if (!MatchLines(x, y, 2))
+            const std::size_t mark = w.renaming.Mark();
+            if (!MatchLines(w, x, y, 2))
                 continue;
             TRunSegment joinedRun{x, y, 2};
             extendForward(joinedRun);
             if (Substantial(joinedRun)) {
-                after_.push_back(joinedRun);
+                w.after.push_back(joinedRun);
                 joined = true;
             } else {
-                renaming_.Rollback(mark);
+                w.renaming.Rollback(mark);
             }
             break;
         }
     }
-    match.Segments.assign(before_.rbegin(), before_.rend());
+    match.Segments.assign(w.before.rbegin(), w.before.rend());
     match.Segments.push_back(seed);
-    match.Segments.insert(match.Segments.end(), after_.begin(), after_.end());
+    match.Segments.insert(match.Segments.end(), w.after.begin(), w.after.end());
     return true;
 }
 
@@ -290,7 +295,7 @@ bool TRunMatcher::Substantial(const TRunSegment& run) const
     return false;
 }
 
-bool TRunMatcher::Worth(const TRunMatch& match) const
+bool TRunMatcher::Worth(const TWalk& w, const TRunMatch& match) const
 {
     if (match.Matched() < options_.MinLines)
         return false;
@@ -305,59 +310,104 @@ bool TRunMatcher::Worth(const TRunMatch& match) const
             || tokensOf(match.DestFirst(), match.DestLast()) < options_.MinTokens)
             return false;
     }
-    if (options_.Renaming && !renaming_.Changed().empty()
-        && static_cast<double>(renaming_.Changed().size()) > options_.MaxRenamedShare * static_cast<double>(renaming_.Bound()))
+    if (options_.Renaming && !w.renaming.Changed().empty()
+        && static_cast<double>(w.renaming.Changed().size()) > options_.MaxRenamedShare * static_cast<double>(w.renaming.Bound()))
         return false;
     return true;
 }
 
-void TRunMatcher::TryPair(std::int32_t i, std::int32_t j, std::vector<TRunMatch>& found)
+void TRunMatcher::TryPair(TWalk& w, std::int32_t i, std::int32_t j) const
 {
-    const TCovered& known = covered_[static_cast<std::size_t>(j - i)];
+    const TCovered& known = w.covered[static_cast<std::size_t>(j - i)];
     if (known.from <= i && i <= known.to)
         return;
-    TRunMatch& match = match_;
-    if (!Extend(i, j, match))
+    TRunMatch& match = w.match;
+    if (!Extend(w, i, j, match))
         return;
     // One segment is kept per diagonal: one that seeds still to come may lie in stays,
     // unless the new one joins it.
     for (const TRunSegment& segment : match.Segments) {
-        TCovered& covered = covered_[static_cast<std::size_t>(segment.Dest - segment.Source)];
+        TCovered& covered = w.covered[static_cast<std::size_t>(segment.Dest - segment.Source)];
         const TCovered added{segment.Source, segment.Source + segment.Length - 1};
         if (covered.to < i)
             covered = added;
         else if (added.from <= covered.to + 1 && added.to >= covered.from - 1)
             covered = TCovered{std::min(covered.from, added.from), std::max(covered.to, added.to)};
     }
-    if (!Worth(match))
+    if (!Worth(w, match))
         return;
-    match.Renaming = renaming_.Changed();
-    found.push_back(match);
+    match.Renaming = w.renaming.Changed();
+    w.found.push_back(match);
 }
 
-std::vector<TRunMatch> TRunMatcher::Find(const std::function<void(std::int32_t)>& step)
+void TRunMatcher::Walk(TWalk& w, const TPartners& written, const TPartners& shaped, const std::function<bool(std::int32_t)>& step) const
+{
+    // Dest minus source is below the records after the first of the walk.
+    w.covered.assign(static_cast<std::size_t>(count_ - w.from), TCovered{});
+    const auto pairFrom = [&](const TPartners& partners, std::int32_t i) {
+        if (partners.leads.empty() || !partners.leads[static_cast<std::size_t>(i)])
+            return;
+        for (std::int32_t j = partners.next[static_cast<std::size_t>(i)]; j >= 0; j = partners.next[static_cast<std::size_t>(j)])
+            TryPair(w, i, j);
+    };
+    for (std::int32_t i = w.from; i < w.to; ++i) {
+        if ((i & 4095) == 0 && !step(i))
+            return;
+        pairFrom(written, i);
+        pairFrom(shaped, i);
+    }
+    w.covered = {};
+}
+
+std::vector<TRunMatch> TRunMatcher::Find(const std::function<void(std::int32_t)>& step,
+                                         const std::function<bool()>& stopped, unsigned threads)
 {
     std::vector<TRunMatch> found;
     if (count_ < window_)
         return found;
     const TPartners written = Partners(false);
     const TPartners shaped = options_.Renaming ? Partners(true) : TPartners();
-    covered_.assign(static_cast<std::size_t>(count_), TCovered{});
-    const auto pairFrom = [&](const TPartners& partners, std::int32_t i) {
-        if (partners.leads.empty() || !partners.leads[static_cast<std::size_t>(i)])
-            return;
-        for (std::int32_t j = partners.next[static_cast<std::size_t>(i)]; j >= 0; j = partners.next[static_cast<std::size_t>(j)])
-            TryPair(i, j, found);
-    };
-    for (std::int32_t i = 0; i < count_; ++i) {
-        if ((i & 4095) == 0)
-            step(i);
-        pairFrom(written, i);
-        pairFrom(shaped, i);
+    // A match's source side lies in the stretch of its seed, so two walks split where a
+    // stretch begins find nothing in common and together what one walk would find.
+    std::int32_t split = count_;
+    if (threads > 1 && stretchStarts_.size() > 1) {
+        const auto middle = std::lower_bound(stretchStarts_.begin(), stretchStarts_.end(), count_ / 2);
+        split = middle == stretchStarts_.end() ? stretchStarts_.back() : *middle;
     }
-    covered_ = {};
-    std::sort(found.begin(), found.end(), [](const TRunMatch& a, const TRunMatch& b) {
-        return std::pair(a.SourceFirst(), a.DestFirst()) < std::pair(b.SourceFirst(), b.DestFirst());
+    TWalk first;
+    first.from = 0;
+    first.to = split;
+    TWalk second;
+    second.from = split;
+    second.to = count_;
+    std::atomic<std::int32_t> secondDone{0};
+    std::exception_ptr secondError;
+    {
+        std::jthread secondWalk;
+        if (split < count_)
+            secondWalk = std::jthread([&] {
+                try {
+                    Walk(second, written, shaped, [&](std::int32_t i) {
+                        secondDone.store(i - split, std::memory_order_relaxed);
+                        return !stopped();
+                    });
+                } catch (...) {
+                    secondError = std::current_exception();
+                }
+            });
+        Walk(first, written, shaped, [&](std::int32_t i) {
+            step(i + secondDone.load(std::memory_order_relaxed));
+            return true;
+        });
+    }
+    if (secondError)
+        std::rethrow_exception(secondError);
+    found = std::move(first.found);
+    found.insert(found.end(), std::make_move_iterator(second.found.begin()), std::make_move_iterator(second.found.end()));
+    // Matches found in the same places keep the order the walks found them in.
+    std::stable_sort(found.begin(), found.end(), [](const TRunMatch& a, const TRunMatch& b) {
+        return std::tuple(a.SourceFirst(), a.DestFirst(), a.SourceLast(), a.DestLast())
+            < std::tuple(b.SourceFirst(), b.DestFirst(), b.SourceLast(), b.DestLast());
     });
     return found;
 }

@@ -66,9 +66,12 @@ public:
     TRunMatcher(const std::vector<TMemRecord>& records, const std::vector<TTokenRecord>& tokens,
                 const std::vector<std::uint32_t>& idents, const TRunMatchOptions& options);
 
-    // Every match, sorted by its first source and dest records. Step(position) is called
-    // now and then with how far the walk is; it throws to stop.
-    std::vector<TRunMatch> Find(const std::function<void(std::int32_t)>& step);
+    // Every match, sorted by its first source and dest records, found on up to two
+    // threads (the result does not depend on it). Step(position) is called now and then
+    // on the calling thread with how far the search is, and throws to stop it; the other
+    // thread asks Stopped.
+    std::vector<TRunMatch> Find(const std::function<void(std::int32_t)>& step, const std::function<bool()>& stopped,
+                                unsigned threads = 1);
 
     // The window a seed spans.
     std::int32_t Window() const { return window_; }
@@ -91,6 +94,23 @@ private:
         std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_;
     };
 
+    // Per diagonal (dest minus source), the last segment found on it: a seed inside it
+    // starts nothing new.
+    struct TCovered {
+        std::int32_t from = 0;
+        std::int32_t to = -1;
+    };
+    // What one walk over the seeds From..To - 1 keeps.
+    struct TWalk {
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        std::vector<TCovered> covered; // by diagonal
+        TRenaming renaming;
+        std::vector<TRunSegment> before;
+        std::vector<TRunSegment> after;
+        TRunMatch match; // the one being extended
+        std::vector<TRunMatch> found;
+    };
     // For each window position, the next position with the same key (-1: none, or a key
     // too frequent to start anything), and whether pairs start from it.
     struct TPartners {
@@ -101,16 +121,18 @@ private:
     TPartners Partners(bool shape);
     // Whether a run holds a window of its source side that is not common.
     bool Substantial(const TRunSegment& run) const;
-    void TryPair(std::int32_t i, std::int32_t j, std::vector<TRunMatch>& found);
+    void Walk(TWalk& w, const TPartners& written, const TPartners& shaped,
+              const std::function<bool(std::int32_t)>& step) const;
+    void TryPair(TWalk& w, std::int32_t i, std::int32_t j) const;
     // Whether lines A and B match, binding their identifiers.
-    bool MatchLine(std::int32_t a, std::int32_t b);
+    bool MatchLine(TWalk& w, std::int32_t a, std::int32_t b) const;
     // Whether Count lines from A and B on match; nothing bound when not.
-    bool MatchLines(std::int32_t a, std::int32_t b, std::int32_t count);
+    bool MatchLines(TWalk& w, std::int32_t a, std::int32_t b, std::int32_t count) const;
     // Whether a record has no boundary before it within its run part: From + 1..To.
     bool NoBoundary(std::int32_t from, std::int32_t to) const;
     // Extends the match around the seed; false when the seed itself does not match.
-    bool Extend(std::int32_t i, std::int32_t j, TRunMatch& match);
-    bool Worth(const TRunMatch& match) const;
+    bool Extend(TWalk& w, std::int32_t i, std::int32_t j, TRunMatch& match) const;
+    bool Worth(const TWalk& w, const TRunMatch& match) const;
     // Which stretch (records between boundaries) a record lies in.
     std::int32_t StretchOf(std::int32_t position) const;
 
@@ -120,22 +142,11 @@ private:
     const TRunMatchOptions options_;
     const std::int32_t window_;
     const std::int32_t count_;
-    // Per diagonal (dest minus source), the last segment found on it: a seed inside it
-    // starts nothing new.
-    struct TCovered {
-        std::int32_t from = 0;
-        std::int32_t to = -1;
-    };
-    std::vector<TCovered> covered_;
     std::vector<std::int32_t> stretchStarts_; // the first record of every stretch
     // Per window position: its tokens as written are held by more than MaxPartners windows
     // (or it spans a boundary).
     std::vector<bool> common_;
-    TRenaming renaming_;
-    std::vector<TRunSegment> before_;
-    std::vector<TRunSegment> after_;
     std::vector<std::pair<std::int32_t, std::int32_t>> gapSteps_; // nearest first
-    TRunMatch match_; // the one being extended
 };
 
 } // namespace tw

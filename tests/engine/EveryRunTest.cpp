@@ -418,3 +418,39 @@ TEST(EveryRun, FindsPlantedRenamedCopiesAndOnlyTrueOnes)
         EXPECT_TRUE(plantedFound) << "round " << round << ": " << ::testing::PrintToString(Pairs(result));
     }
 }
+
+// The walks split where a file begins: one thread or two find the same pairs in the same
+// order.
+TEST(EveryRun, GivesTheSameResultOnOneThreadOrTwo)
+{
+    std::mt19937 random(11);
+    const std::vector<std::string> pool{"a", "b", "c", "d", "e"};
+    std::vector<std::string> block;
+    for (int k = 0; k < 10; ++k)
+        block.push_back(RandomStatement(random, pool));
+    TempDir dir;
+    for (int f = 0; f < 12; ++f) {
+        // Noise, then the block with a line changed and one added, twice.
+        std::vector<std::string> lines;
+        for (int copy = 0; copy < 2; ++copy) {
+            for (int k = 0; k < 20; ++k)
+                lines.push_back(RandomStatement(random, pool));
+            std::vector<std::string> edited = block;
+            edited[random() % edited.size()] = RandomStatement(random, pool);
+            edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(random() % edited.size()), "Added(1);");
+            lines.insert(lines.end(), edited.begin(), edited.end());
+        }
+        dir.Write("f" + std::to_string(f) + ".pas", Unit(lines));
+    }
+    TSearchOptions options;
+    options.Path = dir.str();
+    options.IgnoreIdentifiers = true;
+    options.IgnoreLiterals = true;
+    options.MaxGapLines = 2;
+    options.MinTokens = 0;
+    options.Threads = 1;
+    const std::vector<std::string> one = Pairs(Search(options));
+    options.Threads = 2;
+    EXPECT_EQ(Pairs(Search(options)), one);
+    EXPECT_GT(one.size(), 10u);
+}
