@@ -35,6 +35,7 @@ report() { # label, args...
   "$cli" -q -f json "$@" > "$work/out.json"
   local measured; measured=$(best_of "$cli" -q -f json "$@")
   last_wall="${measured%% *}"
+  last_measured="$measured"
   /usr/bin/python3 - "$label" "$measured" "${plain_for%% *}" "$work/out.json" <<'PY'
 import json, sys
 label, measured, plain, out = sys.argv[1], sys.argv[2].split(), float(sys.argv[3]), sys.argv[4]
@@ -51,6 +52,15 @@ plain_for=$plain
 report "both trees, -r (list of 2 folders)" -r -l "$work/trees.lst"
 ours="$last_wall"
 report "list file of the same files"        -l "$work/files.lst"
+lines_measured="$last_measured"
+# Finding edited copies on the same list, against the line search just above: the budget
+# is twice its wall time and twice its peak memory.
+edited=(--ignore-identifiers --ignore-literals --max-gap-lines 2)
+report "list, ${edited[*]}" -l "$work/files.lst" "${edited[@]}"
+awk -v a="$last_measured" -v b="$lines_measured" 'BEGIN { split(a, x, " "); split(b, y, " ");
+  printf "  edited copies against the line search: %.2fx the wall time, %.2fx the peak memory\n", x[1] / y[1], x[2] / y[2] }'
+report "list, --skip-comments"               -l "$work/files.lst" --skip-comments
+report "list, --every-run"                   -l "$work/files.lst" --every-run
 # Against a plain read of its own, larger set of files.
 xargs -d '\n' cat < "$work/all-kinds.lst" > /dev/null
 plain_for=$(best_of sh -c "xargs -d '\n' cat < '$work/all-kinds.lst' > /dev/null")
@@ -92,5 +102,16 @@ if command -v npm >/dev/null; then
   echo
   awk -v w="$peer_wall" -v r="$peer_rss" -v o="${ours%% *}" -v c="$clones" 'BEGIN {
     printf "jscpd 5.3.2, both trees (one run)  wall %5.2f s  peak %6.1f MB  clones %d  (%.0fx the -r search above, %.2f s)\n",
+      w, r / 1024, c, w / o, o }'
+  # The same with its options for edited copies, against ours on the same trees.
+  report "both trees, -r, ${edited[*]}" -r -l "$work/trees.lst" "${edited[@]}"
+  ours_edited="$last_measured"
+  /usr/bin/time -o "$work/time.txt" -f "%e %M" "$peer/node_modules/.bin/jscpd" -f pascal -l 4 -k 10 -z 100mb \
+    --ignore-identifiers --ignore-literals --max-gap-lines 2 -r json -o "$work/jscpd-edited" "${trees[@]}" >/dev/null 2>&1 || true
+  read -r peer_wall peer_rss < <(tail -1 "$work/time.txt")
+  clones=$(/usr/bin/python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['statistics']['total']['clones'])" \
+    "$work/jscpd-edited/jscpd-report.json" 2>/dev/null || echo "?")
+  awk -v w="$peer_wall" -v r="$peer_rss" -v o="${ours_edited%% *}" -v c="$clones" 'BEGIN {
+    printf "jscpd 5.3.2, same options (one run) wall %5.2f s  peak %6.1f MB  clones %s  (%.0fx ours, %.2f s)\n",
       w, r / 1024, c, w / o, o }'
 fi

@@ -16,12 +16,13 @@ if [ ! -f "$work/copies-8.lst" ]; then
 fi
 
 print_machine
+table() { # the options of the search measured
 printf '%-5s %8s %12s %12s %9s %9s %10s %12s %10s\n' size files lines stored pairs "wall s" "peak MB" "ns/stored" "B/stored"
 for size in 1 2 4 8; do
   list="$work/copies-$size.lst"
   xargs -d '\n' cat < "$list" > /dev/null # warm the page cache
-  "$cli" -q -f json -l "$list" > "$work/out.json"
-  best=$(best_of "$cli" -q -f json -l "$list")
+  "$cli" -q -f json -l "$list" "$@" > "$work/out.json"
+  best=$(best_of "$cli" -q -f json -l "$list" "$@")
   /usr/bin/python3 - "$size" "$best" "$work/out.json" <<'PY'
 import json, sys
 size, (wall, rss), out = sys.argv[1], sys.argv[2].split(), sys.argv[3]
@@ -32,3 +33,8 @@ print(f"{size + 'x':<5} {d['files_read']:8d} {d['lines_read']:12d} {stored:12d} 
       f" {wall:9.2f} {rss / 1e6:10.1f} {wall * 1e9 / stored:12.0f} {rss / stored:10.1f}")
 PY
 done
+}
+table
+echo
+echo "Edited copies: --ignore-identifiers --ignore-literals --max-gap-lines 2"
+table --ignore-identifiers --ignore-literals --max-gap-lines 2
