@@ -42,6 +42,13 @@ void LoadSettings(TSettings& settings, const QString& defaultPath, const QString
     settings.Extensions = ini.ReadString(Config, QStringLiteral("Extensions"), defaults.Extensions);
     settings.WholeFile = ini.ReadBool(Config, QStringLiteral("WholeFile"), defaults.WholeFile);
     settings.Exclude = ini.ReadString(Config, QStringLiteral("Exclude"), defaults.Exclude);
+    settings.SkipComments = ini.ReadBool(Config, QStringLiteral("SkipComments"), defaults.SkipComments);
+    settings.IgnoreIdentifiers = ini.ReadBool(Config, QStringLiteral("IgnoreIdentifiers"), defaults.IgnoreIdentifiers);
+    settings.IgnoreLiterals = ini.ReadBool(Config, QStringLiteral("IgnoreLiterals"), defaults.IgnoreLiterals);
+    settings.MaxGapLines = std::max(ini.ReadInteger(Config, QStringLiteral("MaxGapLines"), defaults.MaxGapLines), 0);
+    // Every negative count means the default; one spelling of it is written back.
+    settings.MinTokens = std::max(ini.ReadInteger(Config, QStringLiteral("MinTokens"), defaults.MinTokens), -1);
+    settings.EveryRun = ini.ReadBool(Config, QStringLiteral("EveryRun"), defaults.EveryRun);
     settings.FontName = ini.ReadString(Layout, FontNameKey, defaultFontName);
     settings.FontSize = ini.ReadInteger(Layout, FontSizeKey, defaultFontSize);
     // Read back to front, so that a path the file holds twice keeps its first place.
@@ -74,6 +81,12 @@ void SaveSettings(const TSettings& settings)
     ini.WriteString(Config, QStringLiteral("Extensions"), settings.Extensions);
     ini.WriteBool(Config, QStringLiteral("WholeFile"), settings.WholeFile);
     ini.WriteString(Config, QStringLiteral("Exclude"), settings.Exclude);
+    ini.WriteBool(Config, QStringLiteral("SkipComments"), settings.SkipComments);
+    ini.WriteBool(Config, QStringLiteral("IgnoreIdentifiers"), settings.IgnoreIdentifiers);
+    ini.WriteBool(Config, QStringLiteral("IgnoreLiterals"), settings.IgnoreLiterals);
+    ini.WriteInteger(Config, QStringLiteral("MaxGapLines"), settings.MaxGapLines);
+    ini.WriteInteger(Config, QStringLiteral("MinTokens"), settings.MinTokens);
+    ini.WriteBool(Config, QStringLiteral("EveryRun"), settings.EveryRun);
     ini.WriteString(Layout, FontNameKey, settings.FontName);
     ini.WriteInteger(Layout, FontSizeKey, settings.FontSize);
     // The file keeps every key once written: places the history no longer fills are emptied.

@@ -11,6 +11,12 @@
 // Extensions=pas                 (the options dialog's three: source files,
 // WholeFile=0                     reading from the first line, and patterns
 // Exclude=                        left out, separated by ";")
+// SkipComments=0                 (how lines compare: by their Pascal tokens, with
+// IgnoreIdentifiers=0             renamed identifiers and changed literals; runs
+// IgnoreLiterals=0                joined across changed lines; the fewest tokens of
+// MaxGapLines=0                   a pair, -1 for the search's default; every
+// MinTokens=-1                    maximal run)
+// EveryRun=0
 // (UiStyle, NativeStyle: read only; they can be changed by editing the file)
 // (Editor: read only, see app/EditorCommand.h; read each time it is used)
 //
@@ -34,6 +40,13 @@ struct TSettings {
     QString Extensions = QStringLiteral("pas"); // name endings of source files, comma-separated
     bool WholeFile = false;    // every file from its first line, no start marker
     QString Exclude;           // patterns of files and folders left out, separated by ";"
+    // Finding edited copies (tw::TSearchOptions has the same fields).
+    bool SkipComments = false;      // lines compare by their Pascal tokens
+    bool IgnoreIdentifiers = false; // identifiers by a consistent renaming
+    bool IgnoreLiterals = false;    // any number for any number, any string for any string
+    int MaxGapLines = 0;            // changed lines a pair may hold between its runs (0 or more)
+    int MinTokens = -1;             // below 0: the search's default for its kind
+    bool EveryRun = false;          // every maximal run rather than the line search's
     QString FontName;          // main window font
     int FontSize = 0;          // points
     QStringList History;       // the last paths searched, the latest first
@@ -49,12 +62,14 @@ QStringList AddToHistory(const QStringList& history, const QString& path);
 // the path and the font are the caller's (the executable's folder with a
 // trailing separator, see ExecutableFolder(), and the window's current font);
 // the others are those of a default TSettings. StartLine is upper-cased as the
-// search does it (tw::SearchMarker); MinLines = max(value in the file, 4).
+// search does it (tw::SearchMarker); MinLines = max(value in the file, 4);
+// MaxGapLines = max(value, 0), and any negative MinTokens is -1.
 void LoadSettings(TSettings& settings, const QString& defaultPath, const QString& defaultFontName,
                   int defaultFontSize);
 
 // Writes Path, StartLine, MinLines, Indexed, Recurse, UseFileList,
-// Extensions, WholeFile, Exclude, the font name and size and the history in
+// Extensions, WholeFile, Exclude, the options of edited copies (SkipComments to
+// EveryRun), the font name and size and the history in
 // one opening of the settings file (never UiStyle, NativeStyle or Editor).
 // Throws TIniError when the file cannot be written.
 void SaveSettings(const TSettings& settings);

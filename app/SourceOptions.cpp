@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // File names and patterns in the bytes the file system uses.
@@ -37,4 +39,10 @@ void ApplySourceOptions(const TSettings& settings, tw::TSearchOptions& options)
     options.Exclude.clear();
     for (const QString& pattern : ExcludePatterns(settings.Exclude))
         options.Exclude.push_back(FileSystemText(pattern));
+    options.SkipComments = settings.SkipComments;
+    options.IgnoreIdentifiers = settings.IgnoreIdentifiers;
+    options.IgnoreLiterals = settings.IgnoreLiterals;
+    options.MaxGapLines = std::max(settings.MaxGapLines, 0);
+    options.MinTokens = settings.MinTokens < 0 ? -1 : settings.MinTokens;
+    options.EveryRun = settings.EveryRun;
 }

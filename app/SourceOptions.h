@@ -18,6 +18,7 @@ std::vector<std::string> ExtensionList(const QString& extensions);
 // ones left out.
 QStringList ExcludePatterns(const QString& exclude);
 
-// Sets the file extensions, whole-file reading and exclude patterns of a search. Throws
-// std::invalid_argument naming the fault when Settings.Extensions names no valid ending.
+// Sets what the options dialog holds for a search: the file extensions, whole-file reading,
+// exclude patterns and the options of edited copies. Throws std::invalid_argument naming
+// the fault when Settings.Extensions names no valid ending.
 void ApplySourceOptions(const TSettings& settings, tw::TSearchOptions& options);

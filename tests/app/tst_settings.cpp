@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,12 @@ private slots:
         QCOMPARE(s.Extensions, QString("pas"));
         QCOMPARE(s.WholeFile, false);
         QCOMPARE(s.Exclude, QString());
+        QCOMPARE(s.SkipComments, false);
+        QCOMPARE(s.IgnoreIdentifiers, false);
+        QCOMPARE(s.IgnoreLiterals, false);
+        QCOMPARE(s.MaxGapLines, 0);
+        QCOMPARE(s.MinTokens, -1);
+        QCOMPARE(s.EveryRun, false);
         QCOMPARE(s.FontName, QString("MS Sans Serif"));
         QCOMPARE(s.FontSize, 8);
 
@@ -63,6 +70,12 @@ private slots:
                                                "Extensions=pas\n"
                                                "WholeFile=0\n"
                                                "Exclude=\n"
+                                               "SkipComments=0\n"
+                                               "IgnoreIdentifiers=0\n"
+                                               "IgnoreLiterals=0\n"
+                                               "MaxGapLines=0\n"
+                                               "MinTokens=-1\n"
+                                               "EveryRun=0\n"
                                                "[Layout]\n"
                                                "frmAnalyse.Font.Name=MS Sans Serif\n"
                                                "frmAnalyse.Font.Size=8\n"));
@@ -126,6 +139,14 @@ private slots:
         QTest::newRow("WholeFile yes gives default false") << "WholeFile" << "yes" << false;
         QTest::newRow("NativeStyle 0") << "NativeStyle" << "0" << false;
         QTest::newRow("NativeStyle abc gives default true") << "NativeStyle" << "abc" << true;
+        QTest::newRow("SkipComments 1") << "SkipComments" << "1" << true;
+        QTest::newRow("SkipComments on gives default false") << "SkipComments" << "on" << false;
+        QTest::newRow("IgnoreIdentifiers -1") << "IgnoreIdentifiers" << "-1" << true;
+        QTest::newRow("IgnoreIdentifiers 0") << "IgnoreIdentifiers" << "0" << false;
+        QTest::newRow("IgnoreLiterals $1") << "IgnoreLiterals" << "$1" << true;
+        QTest::newRow("IgnoreLiterals true gives default false") << "IgnoreLiterals" << "true" << false;
+        QTest::newRow("EveryRun 1") << "EveryRun" << "1" << true;
+        QTest::newRow("EveryRun empty gives default false") << "EveryRun" << "" << false;
     }
 
     void booleans()
@@ -135,12 +156,49 @@ private slots:
         QFETCH(bool, expected);
         WriteBytes(File(), "[config]\n" + key.toLower().toUtf8() + "=" + stored.toUtf8() + "\n");
         const TSettings s = Load();
-        const bool actual = key == "Indexed" ? s.Indexed
-                            : key == "Recurse" ? s.Recurse
-                            : key == "UseFileList" ? s.UseFileList
-                            : key == "WholeFile" ? s.WholeFile
-                                                   : s.NativeStyle;
-        QCOMPARE(actual, expected);
+        const QHash<QString, bool> loaded = {
+            {"Indexed", s.Indexed},           {"Recurse", s.Recurse},
+            {"UseFileList", s.UseFileList},   {"WholeFile", s.WholeFile},
+            {"NativeStyle", s.NativeStyle},   {"SkipComments", s.SkipComments},
+            {"IgnoreIdentifiers", s.IgnoreIdentifiers}, {"IgnoreLiterals", s.IgnoreLiterals},
+            {"EveryRun", s.EveryRun},
+        };
+        QVERIFY2(loaded.contains(key), qPrintable(key));
+        QCOMPARE(loaded.value(key), expected);
+    }
+
+    // The counts of edited copies: a gap cannot be negative, and every negative token
+    // count means the search's default, written back as -1.
+    void editedCopyCounts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("loadedValue");
+        QTest::addColumn<QString>("writtenBack");
+        QTest::newRow("gap absent") << "MaxGapLines" << QByteArray() << 0 << "0";
+        QTest::newRow("gap 3") << "MaxGapLines" << QByteArray("MaxGapLines=3") << 3 << "3";
+        QTest::newRow("gap 40 stays") << "MaxGapLines" << QByteArray("maxgaplines=40") << 40 << "40";
+        QTest::newRow("gap negative") << "MaxGapLines" << QByteArray("MaxGapLines=-2") << 0 << "0";
+        QTest::newRow("gap not a number") << "MaxGapLines" << QByteArray("MaxGapLines=two") << 0 << "0";
+        QTest::newRow("gap hexadecimal") << "MaxGapLines" << QByteArray("MaxGapLines=$A") << 10 << "10";
+        QTest::newRow("tokens absent") << "MinTokens" << QByteArray() << -1 << "-1";
+        QTest::newRow("tokens 0") << "MinTokens" << QByteArray("MinTokens=0") << 0 << "0";
+        QTest::newRow("tokens 50") << "MinTokens" << QByteArray("MINTOKENS=50") << 50 << "50";
+        QTest::newRow("tokens negative") << "MinTokens" << QByteArray("MinTokens=-7") << -1 << "-1";
+        QTest::newRow("tokens not a number") << "MinTokens" << QByteArray("MinTokens=1.5") << -1 << "-1";
+    }
+
+    void editedCopyCounts()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, line);
+        QFETCH(int, loadedValue);
+        QFETCH(QString, writtenBack);
+        WriteBytes(File(), "[Config]\n" + line + "\n");
+        const TSettings s = Load();
+        QCOMPARE(key == "MaxGapLines" ? s.MaxGapLines : s.MinTokens, loadedValue);
+        SaveSettings(s);
+        QCOMPARE(Stored("Config", key), writtenBack);
     }
 
     // UiStyle and NativeStyle can be set only by editing the file: read, never written.
@@ -172,6 +230,12 @@ private slots:
         s.Extensions = QStringLiteral("pas, PP,inc");
         s.WholeFile = true;
         s.Exclude = QStringLiteral("backup/**;**/__history/**");
+        s.SkipComments = true;
+        s.IgnoreIdentifiers = true;
+        s.IgnoreLiterals = true;
+        s.MaxGapLines = 7;
+        s.MinTokens = 45;
+        s.EveryRun = true;
         s.FontName = QStringLiteral("DejaVu Sans");
         s.FontSize = 11;
         SaveSettings(s);
@@ -186,6 +250,12 @@ private slots:
         QCOMPARE(r.Extensions, s.Extensions);
         QCOMPARE(r.WholeFile, s.WholeFile);
         QCOMPARE(r.Exclude, s.Exclude);
+        QCOMPARE(r.SkipComments, s.SkipComments);
+        QCOMPARE(r.IgnoreIdentifiers, s.IgnoreIdentifiers);
+        QCOMPARE(r.IgnoreLiterals, s.IgnoreLiterals);
+        QCOMPARE(r.MaxGapLines, s.MaxGapLines);
+        QCOMPARE(r.MinTokens, s.MinTokens);
+        QCOMPARE(r.EveryRun, s.EveryRun);
         QCOMPARE(r.FontName, s.FontName);
         QCOMPARE(r.FontSize, s.FontSize);
         QCOMPARE(Stored("Layout", "frmAnalyse.Left"), QString("10"));
