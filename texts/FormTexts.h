@@ -98,6 +98,20 @@ inline QString lblExcludeHint()
 {
     return detail::Options("Muster, durch ; getrennt: * im Namen, ** über Verzeichnisse", "lblExcludeHint");
 }
+// How lines compare when the copies looked for were edited.
+inline QString grpEdited() { return detail::Options("Bearbeitete Kopien", "grpEdited"); }
+inline QString chkSkipComments()
+{
+    return detail::Options("Nach Pascal-Token vergleichen (Kommentare überspringen)", "chkSkipComments");
+}
+inline QString chkIgnoreIdentifiers() { return detail::Options("Umbenannte Bezeichner finden", "chkIgnoreIdentifiers"); }
+inline QString chkIgnoreLiterals() { return detail::Options("Geänderte Literale finden", "chkIgnoreLiterals"); }
+// The spin box stands where %d is: the text before it and the text after it are labels.
+inline QString lblMaxGapLines() { return detail::Options("Höchstens %d geänderte Zeilen überbrücken", "lblMaxGapLines"); }
+inline QString lblMinTokens() { return detail::Options("Mindestens %d Token", "lblMinTokens"); }
+// The lowest value of the token spin box; %d = the default the search takes then.
+inline QString spnMinTokensDefault() { return detail::Options("Standard (%d)", "spnMinTokensDefault"); }
+inline QString chkEveryRun() { return detail::Options("Jeden maximalen Lauf melden", "chkEveryRun"); }
 
 } // namespace FormTexts
 

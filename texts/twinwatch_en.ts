@@ -327,5 +327,45 @@
         <comment>lblExcludeHint</comment>
         <translation>Patterns separated by ;: * within a name, ** across folders</translation>
     </message>
+    <message>
+        <source>Bearbeitete Kopien</source>
+        <comment>grpEdited</comment>
+        <translation>Edited copies</translation>
+    </message>
+    <message>
+        <source>Nach Pascal-Token vergleichen (Kommentare überspringen)</source>
+        <comment>chkSkipComments</comment>
+        <translation>Compare by Pascal tokens (skip comments)</translation>
+    </message>
+    <message>
+        <source>Umbenannte Bezeichner finden</source>
+        <comment>chkIgnoreIdentifiers</comment>
+        <translation>Find renamed identifiers</translation>
+    </message>
+    <message>
+        <source>Geänderte Literale finden</source>
+        <comment>chkIgnoreLiterals</comment>
+        <translation>Find changed literals</translation>
+    </message>
+    <message>
+        <source>Höchstens %d geänderte Zeilen überbrücken</source>
+        <comment>lblMaxGapLines</comment>
+        <translation>Join runs across at most %d changed lines</translation>
+    </message>
+    <message>
+        <source>Mindestens %d Token</source>
+        <comment>lblMinTokens</comment>
+        <translation>At least %d tokens</translation>
+    </message>
+    <message>
+        <source>Standard (%d)</source>
+        <comment>spnMinTokensDefault</comment>
+        <translation>default (%d)</translation>
+    </message>
+    <message>
+        <source>Jeden maximalen Lauf melden</source>
+        <comment>chkEveryRun</comment>
+        <translation>Report every maximal run</translation>
+    </message>
 </context>
 </TS>

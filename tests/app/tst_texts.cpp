@@ -128,6 +128,14 @@ private slots:
         row("lblExclude", lblExclude, "Ausschließen:", "Exclude:");
         row("lblExcludeHint", lblExcludeHint, "Muster, durch ; getrennt: * im Namen, ** über Verzeichnisse",
             "Patterns separated by ;: * within a name, ** across folders");
+        row("grpEdited", grpEdited, "Bearbeitete Kopien", "Edited copies");
+        row("chkSkipComments", chkSkipComments, "Nach Pascal-Token vergleichen (Kommentare überspringen)", "Compare by Pascal tokens (skip comments)");
+        row("chkIgnoreIdentifiers", chkIgnoreIdentifiers, "Umbenannte Bezeichner finden", "Find renamed identifiers");
+        row("chkIgnoreLiterals", chkIgnoreLiterals, "Geänderte Literale finden", "Find changed literals");
+        row("lblMaxGapLines", lblMaxGapLines, "Höchstens %d geänderte Zeilen überbrücken", "Join runs across at most %d changed lines");
+        row("lblMinTokens", lblMinTokens, "Mindestens %d Token", "At least %d tokens");
+        row("spnMinTokensDefault", spnMinTokensDefault, "Standard (%d)", "default (%d)");
+        row("chkEveryRun", chkEveryRun, "Jeden maximalen Lauf melden", "Report every maximal run");
     }
 
     void texts()

@@ -1,0 +1,48 @@
+#pragma once
+// An original and two copies of it, for the tests of edited copies: b.pas renames Add and
+// Total, changes every literal, adds a comment and rewrites one line (line 10); c.pas is
+// the original as it is. Searched with renamed identifiers and changed literals, a-c is an
+// exact pair; a-b and b-c are renamed pairs of lines 4-9, or with a gap of one line
+// allowed, similar pairs of lines 4-12 with line 10 as their gap.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+inline const QByteArray EditedOriginal = "unit a;\ninterface\nimplementation\n"
+                                         "procedure Add;\n"                 // 4
+                                         "begin\n"                          // 5
+                                         "  Total := Total + Price * 2;\n"  // 6
+                                         "  Log('added', Price);\n"         // 7
+                                         "  if Total > 100 then\n"          // 8
+                                         "    Warn('too much', Total);\n"   // 9
+                                         "  Count := Count + 1;\n"          // 10
+                                         "  Report(Count, Total);\n"        // 11
+                                         "end;\n";                          // 12
+inline const QByteArray EditedCopy = "unit b;\ninterface\nimplementation\n"
+                                     "procedure Put;\n"
+                                     "begin\n"
+                                     "  Sum := Sum + Price * 3; // three\n"
+                                     "  Log('put', Price);\n"
+                                     "  if Sum > 250 then\n"
+                                     "    Warn('over', Sum);\n"
+                                     "  Inc(Count);\n"
+                                     "  Report(Count, Sum);\n"
+                                     "end;\n";
+
+inline void WriteEditedCopyFile(const QString& fileName, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        qFatal("cannot write test file %s", qPrintable(fileName));
+}
+
+// a.pas, b.pas and c.pas in Folder, made if need be.
+inline void WriteEditedCopies(const QString& folder)
+{
+    WriteEditedCopyFile(folder + QStringLiteral("/a.pas"), EditedOriginal);
+    WriteEditedCopyFile(folder + QStringLiteral("/b.pas"), EditedCopy);
+    WriteEditedCopyFile(folder + QStringLiteral("/c.pas"), EditedOriginal);
+}
