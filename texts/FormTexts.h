@@ -63,6 +63,9 @@ inline QString cgDupeTvDupeQuelleBis() { return detail::Analyse("Quelle bis", "c
 inline QString cgDupeTvDupeZielVon() { return detail::Analyse("Ziel von", "cgDupeTvDupeZielVon"); }
 inline QString cgDupeTvDupeZielBis() { return detail::Analyse("Ziel bis", "cgDupeTvDupeZielBis"); }
 inline QString cgDupeTvDupeLaenge() { return detail::Analyse("Länge", "cgDupeTvDupeLaenge"); }
+// Shown for the results of a search for edited copies only.
+inline QString cgDupeTvDupeArt() { return detail::Analyse("Art", "cgDupeTvDupeArt"); }
+inline QString cgDupeTvDupeAehnlichkeit() { return detail::Analyse("Ähnlichkeit", "cgDupeTvDupeAehnlichkeit"); }
 
 // Pop-up menu of the list view
 inline QString meShowDupes() { return detail::Analyse("Duplikate anzeigen", "meShowDupes"); }

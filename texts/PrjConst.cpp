@@ -45,6 +45,11 @@ QString SPfadNichtGefunden() { return Tr("Pfad nicht gefunden: %s"); }
 QString SBinaerDatei() { return Tr("Die Datei %s enthält NUL-Bytes nahe am Anfang (binär?) und wurde bis zum ersten gelesen"); }
 QString SFruehereErgebnisse() { return Tr("Frühere Ergebnisse: Suche in %s vom %s"); }
 QString SAngezeigt() { return Tr("%d von %d angezeigt, gefiltert nach %s"); }
+QString SArtGleich() { return Tr("gleich"); }
+QString SArtUmbenannt() { return Tr("umbenannt"); }
+QString SArtAehnlich() { return Tr("ähnlich"); }
+QString SProzent() { return Tr("%d %%"); }
+QString SUmbenannt() { return Tr("Umbenannt: %s"); }
 
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {

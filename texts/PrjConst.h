@@ -78,6 +78,17 @@ QString SFruehereErgebnisse();
 // Added to the status line while column filters hide rows; %d = rows shown, %d = all rows, %s = the captions of the filtered columns.
 QString SAngezeigt();
 
+// The kind of a pair found by a search for edited copies: every line equal as the line
+// search compares them; equal but for renamed identifiers or changed literals; runs
+// joined across changed lines.
+QString SArtGleich();
+QString SArtUmbenannt();
+QString SArtAehnlich();
+// A whole percentage; %d = the number in the window's number format.
+QString SProzent();
+// Above the comparison of a pair with renamed identifiers; %s = "Old→New, ..." .
+QString SUmbenannt();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

@@ -113,6 +113,26 @@
         <source>%d von %d angezeigt, gefiltert nach %s</source>
         <translation>%d of %d shown, filtered by %s</translation>
     </message>
+    <message>
+        <source>gleich</source>
+        <translation>exact</translation>
+    </message>
+    <message>
+        <source>umbenannt</source>
+        <translation>renamed</translation>
+    </message>
+    <message>
+        <source>ähnlich</source>
+        <translation>similar</translation>
+    </message>
+    <message>
+        <source>%d %%</source>
+        <translation>%d%%</translation>
+    </message>
+    <message>
+        <source>Umbenannt: %s</source>
+        <translation>Renamed: %s</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>
@@ -215,6 +235,16 @@
         <source>Länge</source>
         <comment>cgDupeTvDupeLaenge</comment>
         <translation>Length</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <comment>cgDupeTvDupeArt</comment>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Ähnlichkeit</source>
+        <comment>cgDupeTvDupeAehnlichkeit</comment>
+        <translation>Similarity</translation>
     </message>
     <message>
         <source>Duplikate anzeigen</source>

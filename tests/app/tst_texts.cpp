@@ -84,6 +84,11 @@ private slots:
         row("SBinaerDatei", SBinaerDatei, "Die Datei %s enthält NUL-Bytes nahe am Anfang (binär?) und wurde bis zum ersten gelesen", "The file %s holds NUL bytes near its start (binary?) and was read up to the first");
         row("SFruehereErgebnisse", SFruehereErgebnisse, "Frühere Ergebnisse: Suche in %s vom %s", "Earlier results: search in %s at %s");
         row("SAngezeigt", SAngezeigt, "%d von %d angezeigt, gefiltert nach %s", "%d of %d shown, filtered by %s");
+        row("SArtGleich", SArtGleich, "gleich", "exact");
+        row("SArtUmbenannt", SArtUmbenannt, "umbenannt", "renamed");
+        row("SArtAehnlich", SArtAehnlich, "ähnlich", "similar");
+        row("SProzent", SProzent, "%d %%", "%d%%");
+        row("SUmbenannt", SUmbenannt, "Umbenannt: %s", "Renamed: %s");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");
@@ -106,6 +111,8 @@ private slots:
         row("cgDupeTvDupeZielVon", cgDupeTvDupeZielVon, "Ziel von", "Destination from");
         row("cgDupeTvDupeZielBis", cgDupeTvDupeZielBis, "Ziel bis", "Destination to");
         row("cgDupeTvDupeLaenge", cgDupeTvDupeLaenge, "Länge", "Length");
+        row("cgDupeTvDupeArt", cgDupeTvDupeArt, "Art", "Kind");
+        row("cgDupeTvDupeAehnlichkeit", cgDupeTvDupeAehnlichkeit, "Ähnlichkeit", "Similarity");
         row("meShowDupes", meShowDupes, "Duplikate anzeigen", "Show Duplicates");
         row("meSynch", meSynch, "Hierarchie anzeigen", "Show Hierarchy");
         row("meExportnachExcel", meExportnachExcel, "Export nach Excel", "Export to Excel");

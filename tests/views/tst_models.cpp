@@ -5,6 +5,8 @@
 #include "views/models/ListModel.h"
 #include "views/models/ListProxy.h"
 
+#include "texts/Localizer.h"
+
 #include <QAbstractItemModelTester>
 #include <QFont>
 #include <QRandomGenerator>
@@ -36,6 +38,29 @@ QList<TDupeRow> SampleRows()
     };
 }
 
+// What a search for edited copies tells of a pair: MatchedLines of the longer side's Lines.
+std::shared_ptr<const tw::TPairDetail> Detail(tw::TPairKind kind, int matched, int lines)
+{
+    auto detail = std::make_shared<tw::TPairDetail>();
+    detail->Kind = kind;
+    detail->MatchedLines = matched;
+    detail->SourceCodeLines = lines;
+    detail->DestCodeLines = lines - 1;
+    return detail;
+}
+
+// SampleRows with details: similar 8 of 9, renamed, exact, similar 199 of 200, similar 1 of 3.
+QList<TDupeRow> DetailRows()
+{
+    QList<TDupeRow> rows = SampleRows();
+    rows[0].Detail = Detail(tw::TPairKind::Similar, 8, 9);
+    rows[1].Detail = Detail(tw::TPairKind::Renamed, 5, 5);
+    rows[2].Detail = Detail(tw::TPairKind::Exact, 5, 5);
+    rows[3].Detail = Detail(tw::TPairKind::Similar, 199, 200);
+    rows[4].Detail = Detail(tw::TPairKind::Similar, 1, 3);
+    return rows;
+}
+
 QList<TDupeHierarchyModel::TGroup> SampleGroups()
 {
     return {{"0000BEEF", 3, 9}, {"A1B2C3D4", 4, 5}};
@@ -53,7 +78,7 @@ private slots:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.SetRows(SampleRows());
         QCOMPARE(model.rowCount(), 5);
-        QCOMPARE(model.columnCount(), 9);
+        QCOMPARE(model.columnCount(), int(colGridCount));
         model.Clear();
         QCOMPARE(model.rowCount(), 0);
     }
@@ -91,6 +116,113 @@ private slots:
         const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         QCOMPARE(bool(alignment & Qt::AlignRight), rightAligned);
         QVERIFY(!(index.flags() & Qt::ItemIsEditable));
+    }
+
+    // The columns of edited copies: the kind in words, the similarity in whole percent,
+    // never 100 while a line differs; empty for a pair of the line search.
+    void detailCells_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("similarity");
+        QTest::addColumn<QVariant>("kindSort");
+        QTest::addColumn<QVariant>("similaritySort");
+        QTest::newRow("similar") << 0 << false << "ähnlich" << "89 %" << QVariant(2) << QVariant(8.0 / 9.0);
+        QTest::newRow("renamed") << 1 << false << "umbenannt" << "100 %" << QVariant(1) << QVariant(1.0);
+        QTest::newRow("exact") << 2 << false << "gleich" << "100 %" << QVariant(0) << QVariant(1.0);
+        QTest::newRow("199 of 200") << 3 << false << "ähnlich" << "99 %" << QVariant(2) << QVariant(0.995);
+        QTest::newRow("a third") << 4 << false << "ähnlich" << "33 %" << QVariant(2) << QVariant(1.0 / 3.0);
+        QTest::newRow("English similar") << 0 << true << "similar" << "89%" << QVariant(2) << QVariant(8.0 / 9.0);
+        QTest::newRow("English renamed") << 1 << true << "renamed" << "100%" << QVariant(1) << QVariant(1.0);
+        QTest::newRow("English exact") << 2 << true << "exact" << "100%" << QVariant(0) << QVariant(1.0);
+        QTest::newRow("line search") << -1 << false << "" << "" << QVariant(-1) << QVariant(-1.0);
+    }
+
+    void detailCells()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, english);
+        QFETCH(QString, kind);
+        QFETCH(QString, similarity);
+        QFETCH(QVariant, kindSort);
+        QFETCH(QVariant, similaritySort);
+        if (english)
+            QVERIFY(Localizer().SwitchTo(QStringLiteral("EN")));
+        TDupeListModel model;
+        model.SetRows(row < 0 ? SampleRows() : DetailRows());
+        const int shown = std::max(row, 0);
+        const QModelIndex kindCell = model.index(shown, colArt);
+        const QModelIndex similarityCell = model.index(shown, colAehnlichkeit);
+        QCOMPARE(kindCell.data().toString(), kind);
+        QCOMPARE(similarityCell.data().toString(), similarity);
+        QCOMPARE(kindCell.data(TDupeListModel::SortRole), kindSort);
+        QCOMPARE(similarityCell.data(TDupeListModel::SortRole).typeId(), QMetaType::Double);
+        QVERIFY(qFuzzyCompare(similarityCell.data(TDupeListModel::SortRole).toDouble(), similaritySort.toDouble()));
+        QVERIFY(!(kindCell.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight));
+        QVERIFY(similarityCell.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+        QCOMPARE(model.headerData(colArt, Qt::Horizontal).toString(), english ? QString("Kind") : QString("Art"));
+        QCOMPARE(model.headerData(colAehnlichkeit, Qt::Horizontal).toString(),
+                 english ? QString("Similarity") : QString("Ähnlichkeit"));
+
+        // The detail rows of the hierarchy show them too; its group rows do not.
+        TDupeHierarchyModel hierarchy;
+        hierarchy.SetGroups(SampleGroups(), &model);
+        const QString checkSum = model.Row(shown).CheckSum;
+        const int group = hierarchy.FindGroup(checkSum);
+        hierarchy.FillDetail(group);
+        const QModelIndex parent = hierarchy.index(group, 0);
+        QCOMPARE(hierarchy.columnCount(parent), int(colGridCount));
+        QCOMPARE(hierarchy.index(group, colArt).data().toString(), QString());
+        const int detail = hierarchy.FindDetail(group, model.Row(shown));
+        QCOMPARE(hierarchy.index(detail, colArt, parent).data().toString(), kind);
+        QCOMPARE(hierarchy.index(detail, colAehnlichkeit, parent).data().toString(), similarity);
+        Localizer().Initialise();
+    }
+
+    void detailColumnsSortAndFilterAsTheOthers()
+    {
+        TDupeListModel list;
+        QList<TDupeRow> rows = DetailRows();
+        rows.append(SampleRows()[0]); // a pair without details sorts first
+        list.SetRows(rows);
+        TDupeListProxy proxy;
+        proxy.SetListModel(&list);
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto column = [&proxy](int c) {
+            QStringList texts;
+            for (int row = 0; row < proxy.rowCount(); ++row)
+                texts.append(proxy.index(row, c).data().toString());
+            return texts;
+        };
+        // By kind from the closest copy to the farthest; equal kinds in record order.
+        proxy.sort(colArt, Qt::AscendingOrder);
+        QCOMPARE(column(colArt), QStringList({"", "gleich", "umbenannt", "ähnlich", "ähnlich", "ähnlich"}));
+        QCOMPARE(column(colAehnlichkeit), QStringList({"", "100 %", "100 %", "89 %", "99 %", "33 %"}));
+        // By the similarity itself, not by its text ("100 %" before "33 %").
+        proxy.sort(colAehnlichkeit, Qt::DescendingOrder);
+        QCOMPARE(column(colAehnlichkeit), QStringList({"100 %", "100 %", "99 %", "89 %", "33 %", ""}));
+
+        // Similarity filters by the percentage shown; kind by its text.
+        const struct {
+            int column;
+            const char* filter;
+            QStringList kept;
+        } filters[] = {
+            {colAehnlichkeit, ">90", {"100 %", "100 %", "99 %"}},
+            {colAehnlichkeit, "80-99", {"99 %", "89 %"}},
+            {colAehnlichkeit, "89", {"89 %"}},
+            {colAehnlichkeit, "9", {}},
+            {colAehnlichkeit, "%", {"100 %", "100 %", "99 %", "89 %", "33 %"}},
+            {colArt, "ÄHN", {"99 %", "89 %", "33 %"}},
+            {colArt, "umbenannt", {"100 %"}},
+        };
+        for (const auto& f : filters) {
+            proxy.ClearColumnFilters();
+            proxy.SetColumnFilter(f.column, QString::fromUtf8(f.filter));
+            QCOMPARE(column(colAehnlichkeit), f.kept);
+            QVERIFY(proxy.headerData(f.column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        }
     }
 
     void integersShowWithoutSignOrSeparators()

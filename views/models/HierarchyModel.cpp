@@ -83,7 +83,7 @@ const TDupeRow& TDupeHierarchyModel::DetailRow(const QModelIndex& index) const
 
 void TDupeHierarchyModel::RetranslateHeaders()
 {
-    emit headerDataChanged(Qt::Horizontal, 0, colCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, colGridCount - 1);
 }
 
 bool TDupeHierarchyModel::IsGroupParent(const QModelIndex& parent) const
@@ -93,7 +93,7 @@ bool TDupeHierarchyModel::IsGroupParent(const QModelIndex& parent) const
 
 QModelIndex TDupeHierarchyModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (row < 0 || column < 0 || column >= colCount)
+    if (row < 0 || column < 0 || column >= colGridCount)
         return {};
     if (!parent.isValid())
         return row < GroupCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
@@ -118,7 +118,7 @@ int TDupeHierarchyModel::rowCount(const QModelIndex& parent) const
 
 int TDupeHierarchyModel::columnCount(const QModelIndex&) const
 {
-    return colCount;
+    return colGridCount;
 }
 
 bool TDupeHierarchyModel::hasChildren(const QModelIndex& parent) const
@@ -159,7 +159,7 @@ QVariant TDupeHierarchyModel::data(const QModelIndex& index, int role) const
         case SortRole:
             return row.SortValue(column);
         case Qt::TextAlignmentRole:
-            if (TDupeRow::IsIntegerColumn(column))
+            if (TDupeRow::IsNumberColumn(column))
                 return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
             return {};
         default:
@@ -189,7 +189,7 @@ QVariant TDupeHierarchyModel::data(const QModelIndex& index, int role) const
 
 QVariant TDupeHierarchyModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= colCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= colGridCount)
         return QAbstractItemModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
         return HierarchyColumnCaption(section);

@@ -5,8 +5,8 @@
 // Columns are those of the list (TDupeColumn), so one header serves both
 // levels:
 //   group rows   fill "#", "Anzahl" (occurrences) and "Länge" (line count);
-//   detail rows  fill "Quelle" to "Länge" and leave "#" and "Anzahl" empty,
-//                although each holds all nine values of its list row.
+//   detail rows  fill "Quelle" to the last column and leave "#" and "Anzahl"
+//                empty, although each holds all the values of its list row.
 //
 // Detail rows are copied from a TDupeListModel lazily, the first time a
 // group is expanded (fetchMore(), or FillDetail() directly), in the list's

@@ -40,7 +40,7 @@ int TDupeListModel::FindRecord(const TDupeRow& pair) const
 
 void TDupeListModel::RetranslateHeaders()
 {
-    emit headerDataChanged(Qt::Horizontal, 0, colCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, colGridCount - 1);
 }
 
 int TDupeListModel::rowCount(const QModelIndex& parent) const
@@ -50,7 +50,7 @@ int TDupeListModel::rowCount(const QModelIndex& parent) const
 
 int TDupeListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : colCount;
+    return parent.isValid() ? 0 : colGridCount;
 }
 
 QVariant TDupeListModel::data(const QModelIndex& index, int role) const
@@ -64,7 +64,7 @@ QVariant TDupeListModel::data(const QModelIndex& index, int role) const
     case SortRole:
         return row.SortValue(index.column());
     case Qt::TextAlignmentRole:
-        if (TDupeRow::IsIntegerColumn(index.column()))
+        if (TDupeRow::IsNumberColumn(index.column()))
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         return {};
     default:
@@ -74,7 +74,7 @@ QVariant TDupeListModel::data(const QModelIndex& index, int role) const
 
 QVariant TDupeListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= colCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= colGridCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
         return ListColumnCaption(section);

@@ -1,6 +1,7 @@
 #pragma once
-// The rows of the result list: one row per duplicate pair, nine columns
-// (see TDupeColumn), read-only.
+// The rows of the result list: one row per duplicate pair, the nine columns
+// the reports share (TDupeColumn) and the two of edited copies (TDetailColumn),
+// read-only.
 //
 // Rows keep the order in which SetRows() received them ("record order");
 // sorting and filtering belong to a proxy in front of the model. The model
@@ -17,7 +18,7 @@ class TDupeListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // Integer columns give an int, text columns their text.
+    // TDupeRow::SortValue.
     static constexpr int SortRole = Qt::UserRole + 1;
 
     explicit TDupeListModel(QObject* parent = nullptr);

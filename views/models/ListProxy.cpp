@@ -46,7 +46,7 @@ std::optional<TNumberFilter> TNumberFilter::Parse(const QString& text)
 
 void TDupeListProxy::SetColumnFilter(int column, const QString& text)
 {
-    if (column < 0 || column >= colCount || ColumnFilter(column) == text)
+    if (column < 0 || column >= colGridCount || ColumnFilter(column) == text)
         return;
     if (text.isEmpty())
         m_filters.remove(column);
@@ -62,7 +62,7 @@ void TDupeListProxy::ClearColumnFilters()
         return;
     m_filters.clear();
     invalidateFilter();
-    emit headerDataChanged(Qt::Horizontal, 0, colCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, colGridCount - 1);
 }
 
 QList<int> TDupeListProxy::ClearColumnFiltersHiding(int sourceRow)
@@ -86,9 +86,9 @@ QList<int> TDupeListProxy::ClearColumnFiltersHiding(int sourceRow)
 bool TDupeListProxy::Matches(int sourceRow, int column, const QString& filter) const
 {
     const TDupeRow& row = m_list->Row(sourceRow);
-    if (TDupeRow::IsIntegerColumn(column)) {
+    if (TDupeRow::IsNumberColumn(column)) {
         if (const std::optional<TNumberFilter> numbers = TNumberFilter::Parse(filter))
-            return numbers->Matches(row.Integer(column));
+            return numbers->Matches(row.FilterNumber(column));
     }
     return row.DisplayText(column).contains(filter, Qt::CaseInsensitive);
 }
@@ -122,10 +122,5 @@ bool TDupeListProxy::lessThan(const QModelIndex& left, const QModelIndex& right)
 {
     if (!m_list)
         return QSortFilterProxyModel::lessThan(left, right);
-    const int column = left.column();
-    const TDupeRow& a = m_list->Row(left.row());
-    const TDupeRow& b = m_list->Row(right.row());
-    if (TDupeRow::IsIntegerColumn(column))
-        return a.Integer(column) < b.Integer(column);
-    return QString::compare(a.Text(column), b.Text(column), Qt::CaseInsensitive) < 0;
+    return m_list->Row(left.row()).SortsBefore(m_list->Row(right.row()), left.column());
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Sorting and per-column filters in front of a TDupeListModel.
 //
-// Integer columns sort by value, text columns by text without regard to
-// letter case; rows that compare equal keep their record order. A column
-// filter keeps the rows whose text in that column contains the filter text,
-// ignoring letter case; on an integer column a filter that is a number, a range
+// Rows sort as TDupeRow::SortsBefore orders them; rows that compare equal keep
+// their record order. A column filter keeps the rows whose text in that column
+// contains the filter text, ignoring letter case; on a number column (integers,
+// and the similarity by its percentage) a filter that is a number, a range
 // "10-20" or a bound ">50", "<10" keeps the rows whose value it takes in
 // (TNumberFilter), not those that hold its digits. All column filters must match. Filtered columns
 // carry a mark in the header: a bold caption, and their filter text as
