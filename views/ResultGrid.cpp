@@ -3,6 +3,7 @@
 #include "engine/BlockGroups.h"
 #include "engine/Search.h"
 #include "reports/ListColumns.h"
+#include "reports/PairDetail.h"
 #include "settings/LayoutClass.h"
 #include "texts/FormTexts.h"
 #include "views/ColumnFilterPopup.h"
@@ -29,11 +30,13 @@
 namespace {
 
 // Widths the columns start with before any stored width applies.
-constexpr int DesignColumnWidths[colCount] = {80, 60, 260, 260, 72, 72, 72, 72, 60};
+constexpr int DesignColumnWidths[colGridCount] = {80, 60, 260, 260, 72, 72, 72, 72, 60, 76, 76};
 // The columns whose width is not stored keep their design width when the window
 // changes size; were they scaled with the others, every start would shift the
-// proportions of the stored ones.
-const QList<int> FixedColumns = {colCheckSum, colAnzahl};
+// proportions of the stored ones. The columns of edited copies come and go with the
+// kind of search: the others keep their proportions meanwhile.
+const QList<int> FixedColumns = {colCheckSum, colAnzahl, colArt, colAehnlichkeit};
+const QList<int> DetailColumns = {colArt, colAehnlichkeit};
 
 QWidget* NewPage(const QString& name, QWidget* view)
 {
@@ -48,7 +51,7 @@ QWidget* NewPage(const QString& name, QWidget* view)
 
 void SetDesignWidths(QTreeView* view)
 {
-    for (int column = 0; column < colCount; ++column)
+    for (int column = 0; column < colGridCount; ++column)
         view->header()->resizeSection(column, DesignColumnWidths[column]);
 }
 
@@ -87,7 +90,7 @@ TResultGrid::TResultGrid(QWidget* parent)
     m_listView->setSortingEnabled(true);
     m_listView->sortByColumn(-1, Qt::AscendingOrder);
     SetDesignWidths(m_listView);
-    new TColumnFitter(m_listView, FixedColumns);
+    m_listFitter = new TColumnFitter(m_listView, FixedColumns);
 
     // The hierarchy: group rows with their pairs as detail rows.
     m_masterView->setObjectName(QStringLiteral("cgDupeTvMain"));
@@ -98,7 +101,8 @@ TResultGrid::TResultGrid(QWidget* parent)
         return TDupeHierarchyModel::IsDetail(m_hierarchyProxy->mapToSource(index));
     });
     SetDesignWidths(m_masterView);
-    new TColumnFitter(m_masterView, FixedColumns);
+    m_masterFitter = new TColumnFitter(m_masterView, FixedColumns);
+    ShowDetailColumns(false);
 
     m_listPage = NewPage(QStringLiteral("cgDupeLevelListe"), m_listView);
     m_hierarchyPage = NewPage(QStringLiteral("cgDupeLevelHierarchie"), m_masterView);
@@ -273,6 +277,20 @@ void TResultGrid::ClearGrid()
     m_masterView->sortByColumn(-1, Qt::AscendingOrder);
 }
 
+void TResultGrid::ShowDetailColumns(bool shown)
+{
+    m_detailColumnsShown = shown;
+    for (QTreeView* view : {static_cast<QTreeView*>(m_listView), static_cast<QTreeView*>(m_masterView)})
+        for (int column : DetailColumns)
+            view->header()->setSectionHidden(column, !shown);
+    // A filter on a column no longer shown would hide rows for no reason seen.
+    if (!shown)
+        for (int column : DetailColumns)
+            m_listProxy->SetColumnFilter(column, QString());
+    m_listFitter->Fit();
+    m_masterFitter->Fit();
+}
+
 void TResultGrid::SetStale(bool stale)
 {
     m_stale = stale;
@@ -304,6 +322,7 @@ void TResultGrid::FillGrid(const tw::TSearchResult& result, const std::function<
         }
         return found->second;
     };
+    const bool byTokens = tw::reports::ComparesTokens(result);
     try {
         const int count = static_cast<int>(result.Entries.size());
         rows.reserve(count);
@@ -323,6 +342,8 @@ void TResultGrid::FillGrid(const tw::TSearchResult& result, const std::function<
             row.ZielVon = entry.Dest.FirstLine;
             row.ZielBis = entry.Dest.LastLine;
             row.Laenge = tw::reports::BlockLength(entry.Source);
+            row.Detail = entry.Detail;
+            row.ByTokens = byTokens;
             rows.append(std::move(row));
             if (progress)
                 progress(j);
@@ -339,6 +360,7 @@ void TResultGrid::FillGrid(const tw::TSearchResult& result, const std::function<
 
     m_listModel->SetRows(std::move(rows));
     m_hierarchyModel->SetGroups(std::move(groups), m_listModel);
+    ShowDetailColumns(tw::reports::HasPairDetails(result));
     m_listView->sortByColumn(colLaenge, Qt::DescendingOrder);
     m_masterView->sortByColumn(colLaenge, Qt::DescendingOrder);
 }
@@ -413,7 +435,8 @@ void TResultGrid::ShowMenu(TDupeTreeView* view, const QPoint& viewportPos)
 void TResultGrid::FocusedRowChanged(const QTreeView* view, const QModelIndex& current)
 {
     if (const TDupeRow* pair = PairAt(view, current))
-        emit PreviewRequested(pair->QuelleFile, pair->QuelleVon, pair->QuelleBis);
+        emit PreviewRequested(pair->QuelleFile, pair->QuelleVon, pair->QuelleBis, pair->ZielFile, pair->ZielVon,
+                              pair->ZielBis);
 }
 
 void TResultGrid::Compare(const QTreeView* view, const QModelIndex& index)

@@ -8,13 +8,15 @@
 //
 // Tabs: "Liste" (page cgDupeLevelListe, view cgDupeTvDupe) and
 // "Hierarchisch" (page cgDupeLevelHierarchie, view cgDupeTvMain). Both
-// views use the nine list columns; in the hierarchy a group row fills "#",
+// views use the list columns; in the hierarchy a group row fills "#",
 // "Anzahl" and "Länge", its detail rows (one per pair of the group, filled
-// on the first expansion) fill "Quelle" to "Länge".
+// on the first expansion) fill "Quelle" to the last column. "Art" and
+// "Ähnlichkeit" show while the rows are those of a search for edited copies.
 //
 // What the grid does with the rows:
 // - the focused pair (list row or detail row) changes: PreviewRequested
-//   with its "Quelle" (the bytes of the name), "Quelle von" and "Quelle bis";
+//   with its "Quelle" (the bytes of the name), "Quelle von" and "Quelle bis",
+//   then the same of its destination side;
 // - plain left double click on a pair: CompareRequested with its six
 //   values (the names as bytes); a double click with a modifier key does
 //   nothing;
@@ -47,6 +49,7 @@ class QSortFilterProxyModel;
 class QTabWidget;
 class QTreeView;
 class TColumnFilterPopup;
+class TColumnFitter;
 class TDupeListModel;
 class TDupeListProxy;
 class TDupeTreeView;
@@ -73,6 +76,8 @@ public:
 
     // Empties both views; neither is sorted afterwards.
     void ClearGrid();
+    // Whether "Art" and "Ähnlichkeit" show: the rows come from a search for edited copies.
+    bool DetailColumnsShown() const { return m_detailColumnsShown; }
     // Greys the rows of both views while they are the results of an earlier search
     // (the last one found no pair, failed or was cancelled); FillGrid ends it.
     void SetStale(bool stale);
@@ -111,7 +116,8 @@ public:
 
 signals:
     // File names as the file system holds them (TDupeRow::QuelleFile, ZielFile).
-    void PreviewRequested(const QByteArray& fileName, int firstLine, int lastLine);
+    void PreviewRequested(const QByteArray& fileName, int firstLine, int lastLine, const QByteArray& destFileName,
+                          int destFirstLine, int destLastLine);
     void CompareRequested(const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst,
                           int sourceLast, int destLast);
     void ExportRequested();
@@ -143,6 +149,8 @@ protected:
 private:
     void BuildMenus();
     void Retranslate();
+    // Shows or hides "Art" and "Ähnlichkeit" in both views; hiding removes their filters.
+    void ShowDetailColumns(bool shown);
     void FitFixedColumnsToCaptions();
     void ShowMenu(TDupeTreeView* view, const QPoint& viewportPos);
     void FocusedRowChanged(const QTreeView* view, const QModelIndex& current);
@@ -152,6 +160,9 @@ private:
     void SynchroniseToList(const TDupeRow& pair, int column);
 
     bool m_stale = false;
+    bool m_detailColumnsShown = false;
+    TColumnFitter* m_listFitter = nullptr;
+    TColumnFitter* m_masterFitter = nullptr;
     QTabWidget* m_levels;
     QWidget* m_listPage;
     QWidget* m_hierarchyPage;

@@ -40,6 +40,22 @@ QString DecodeLine(std::string_view line, bool utf8)
     return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
+bool IsUtf8(std::string_view line)
+{
+    return QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8();
+}
+
+// The bytes of a line that are shown: all, or those before the cut of a long line.
+std::size_t ShownBytes(std::string_view line, bool utf8)
+{
+    if (line.size() <= MaxShownLineBytes)
+        return line.size();
+    std::size_t cut = MaxShownLineBytes;
+    while (utf8 && cut > 0 && IsUtf8Continuation(line[cut]))
+        --cut;
+    return cut;
+}
+
 } // namespace
 
 std::string NativeFileName(const QString& fileName)
@@ -55,13 +71,24 @@ QString DisplayFileName(QByteArrayView fileName)
 QString SourceLineText(std::string_view line)
 {
     // The whole line decides how it is read, also when only its start is shown.
-    const bool utf8 = QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8();
-    if (line.size() <= MaxShownLineBytes)
+    const bool utf8 = IsUtf8(line);
+    const std::size_t shown = ShownBytes(line, utf8);
+    if (shown == line.size())
         return DecodeLine(line, utf8);
-    std::size_t cut = MaxShownLineBytes;
-    while (utf8 && cut > 0 && IsUtf8Continuation(line[cut]))
-        --cut;
-    return DecodeLine(line.substr(0, cut), utf8) + CutMark(CharacterCount(line, utf8));
+    return DecodeLine(line.substr(0, shown), utf8) + CutMark(CharacterCount(line, utf8));
+}
+
+qsizetype ShownOffset(std::string_view line, std::size_t offset)
+{
+    const bool utf8 = IsUtf8(line);
+    if (offset > ShownBytes(line, utf8))
+        return -1;
+    if (utf8)
+        return static_cast<qsizetype>(offset);
+    // Latin-1: every byte beyond ASCII takes two bytes in UTF-8.
+    const auto high = std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(offset),
+                                    [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+    return static_cast<qsizetype>(offset) + static_cast<qsizetype>(high);
 }
 
 QString SourceLinesText(const std::vector<std::string>& lines)

@@ -29,6 +29,10 @@ std::string NativeFileName(const QString& fileName);
 QString DisplayFileName(QByteArrayView fileName);
 
 QString SourceLineText(std::string_view line);
+// Where byte Offset of a line as written lies in the UTF-8 of SourceLineText: the same
+// for a UTF-8 line, further on for one read as Latin-1; -1 beyond the part shown of a
+// line shown cut.
+qsizetype ShownOffset(std::string_view line, std::size_t offset);
 // The lines joined by "\n" (no line break after the last one).
 QString SourceLinesText(const std::vector<std::string>& lines);
 

@@ -5,6 +5,8 @@
 // exact pair; a-b and b-c are renamed pairs of lines 4-9, or with a gap of one line
 // allowed, similar pairs of lines 4-12 with line 10 as their gap.
 
+#include "engine/Search.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -45,4 +47,31 @@ inline void WriteEditedCopies(const QString& folder)
     WriteEditedCopyFile(folder + QStringLiteral("/a.pas"), EditedOriginal);
     WriteEditedCopyFile(folder + QStringLiteral("/b.pas"), EditedCopy);
     WriteEditedCopyFile(folder + QStringLiteral("/c.pas"), EditedOriginal);
+}
+
+// The search for edited copies in Folder: renamed identifiers, changed literals, gaps of up
+// to MaxGapLines lines, pairs of 10 tokens or more.
+inline tw::TSearchResult SearchEditedCopies(const QString& folder, int maxGapLines)
+{
+    tw::TSearchOptions options;
+    options.Path = QFile::encodeName(folder).toStdString();
+    options.IgnoreIdentifiers = true;
+    options.IgnoreLiterals = true;
+    options.MaxGapLines = maxGapLines;
+    options.MinTokens = 10;
+    tw::TSearchObserver quiet;
+    return tw::RunSearch(options, quiet);
+}
+
+// Its pair from the file named Source to the file named Dest (their names without the
+// folder); one without details when there is none.
+inline tw::TDupeListEntry EditedCopyPair(const QString& folder, int maxGapLines, const QString& source,
+                                         const QString& dest)
+{
+    const tw::TSearchResult result = SearchEditedCopies(folder, maxGapLines);
+    for (const tw::TDupeListEntry& entry : result.Entries)
+        if (entry.Source.FileName.ends_with("/" + source.toStdString())
+            && entry.Dest.FileName.ends_with("/" + dest.toStdString()))
+            return entry;
+    return {};
 }

@@ -1,6 +1,7 @@
 // The result grid filled from real searches over small Pascal files: values,
 // groups, sorting, lazy details, errors, navigation, menus, filters.
 
+#include "tests/views/EditedCopyFiles.h"
 #include "tests/views/ViewsTestFiles.h"
 #include "engine/BlockGroups.h"
 #include "engine/CheckSum.h"
@@ -46,6 +47,15 @@ TSearched Search(const QString& path)
     options.Path = NativeFileName(path);
     tw::TSearchObserver quiet;
     return TSearched{tw::RunSearch(options, quiet)};
+}
+
+// The texts a view shows in Column, top level, in view order.
+QStringList ColumnTexts(const QTreeView* view, int column, const QModelIndex& parent = {})
+{
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(parent); ++row)
+        texts.append(view->model()->index(row, column, parent).data().toString());
+    return texts;
 }
 
 // The view row (of `view`'s model, top level) whose cell in `column` ends with `suffix`.
@@ -276,6 +286,85 @@ private slots:
         QCOMPARE(Master()->model()->rowCount(), 0);
     }
 
+    // "Art" and "Ähnlichkeit" show for a search for edited copies only; otherwise the grid
+    // is as it always was.
+    void detailColumnsShowForEditedCopiesOnly()
+    {
+        QVERIFY(Show());
+        const QString edited = m_dir.filePath(QStringLiteral("edited"));
+        WriteEditedCopies(edited);
+        const auto shown = [this](int column) {
+            return !List()->isColumnHidden(column) && !Master()->isColumnHidden(column);
+        };
+        const auto hidden = [this](int column) {
+            return List()->isColumnHidden(column) && Master()->isColumnHidden(column);
+        };
+        const auto fill = [this] {
+            int sum = 0;
+            for (int column = 0; column < colGridCount; ++column)
+                if (!List()->isColumnHidden(column))
+                    sum += List()->header()->sectionSize(column);
+            return sum;
+        };
+        QVERIFY(hidden(colArt) && hidden(colAehnlichkeit));
+        TSearched lines = Search(edited);
+        Fill(lines);
+        QVERIFY(!Grid().DetailColumnsShown());
+        QVERIFY(hidden(colArt) && hidden(colAehnlichkeit));
+        QCOMPARE(fill(), List()->viewport()->width());
+        const int quelle = List()->header()->sectionSize(colQuelle);
+
+        TSearched copies{SearchEditedCopies(edited, 1)};
+        QCOMPARE(copies.Count(), 3);
+        Fill(copies);
+        QVERIFY(Grid().DetailColumnsShown());
+        QVERIFY(shown(colArt) && shown(colAehnlichkeit));
+        QTRY_COMPARE(fill(), List()->viewport()->width());
+        QVERIFY(List()->header()->sectionSize(colQuelle) < quelle);
+        QCOMPARE(List()->header()->visualIndex(colAehnlichkeit), colGridCount - 1);
+        List()->sortByColumn(colQuelle, Qt::AscendingOrder);
+        QCOMPARE(ColumnTexts(List(), colArt), QStringList({"ähnlich", "gleich", "ähnlich"}));
+        QCOMPARE(ColumnTexts(List(), colAehnlichkeit), QStringList({"89 %", "100 %", "89 %"}));
+        QCOMPARE(List()->model()->headerData(colArt, Qt::Horizontal).toString(), QStringLiteral("Art"));
+        QCOMPARE(Master()->model()->headerData(colAehnlichkeit, Qt::Horizontal).toString(), QStringLiteral("Ähnlichkeit"));
+        // The hierarchy's pairs too, under their group.
+        const QModelIndex group = RowEndingWith(Master(), colAnzahl, QStringLiteral("3")).siblingAtColumn(colCheckSum);
+        QVERIFY(group.isValid());
+        Master()->expand(group);
+        QCOMPARE(ColumnTexts(Master(), colArt, group), QStringList({"ähnlich", "ähnlich"}));
+        QCOMPARE(group.siblingAtColumn(colArt).data().toString(), QString());
+
+        // Filtered and sorted as the other columns.
+        Grid().ListProxy()->SetColumnFilter(colAehnlichkeit, QStringLiteral("<90"));
+        QCOMPARE(List()->model()->rowCount(), 2);
+        Grid().ListProxy()->SetColumnFilter(colAehnlichkeit, QString());
+        Grid().ListProxy()->SetColumnFilter(colArt, QStringLiteral("GLEICH"));
+        QCOMPARE(ColumnTexts(List(), colQuelle).size(), 1);
+        QVERIFY(ColumnTexts(List(), colZiel).first().endsWith(QStringLiteral("c.pas")));
+        QVERIFY(Grid().ListHeader()->IsFiltered(colArt));
+
+        // A search of lines hides them again, and their filters go with them.
+        Fill(lines);
+        QVERIFY(hidden(colArt) && hidden(colAehnlichkeit));
+        QVERIFY(!Grid().ListProxy()->HasColumnFilters());
+        QCOMPARE(List()->model()->rowCount(), lines.Count());
+        QTRY_COMPARE(fill(), List()->viewport()->width());
+        QCOMPARE(List()->header()->sectionSize(colQuelle), quelle);
+
+        // In English.
+        Fill(copies);
+        QVERIFY(Localizer().SwitchTo(QStringLiteral("EN")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(List()->model()->headerData(colArt, Qt::Horizontal).toString(), QStringLiteral("Kind"));
+        QCOMPARE(List()->model()->headerData(colAehnlichkeit, Qt::Horizontal).toString(), QStringLiteral("Similarity"));
+        List()->sortByColumn(colArt, Qt::AscendingOrder);
+        QCOMPARE(ColumnTexts(List(), colArt), QStringList({"exact", "similar", "similar"}));
+        QCOMPARE(ColumnTexts(List(), colAehnlichkeit), QStringList({"100%", "89%", "89%"}));
+        for (QTreeView* view : {List(), Master()})
+            QVERIFY(view->header()->sectionSize(colAehnlichkeit)
+                    > view->header()->fontMetrics().horizontalAdvance(QStringLiteral("Similarity")));
+    }
+
     void focusedPairGoesToThePreview()
     {
         TSearched list = Search(m_small);
@@ -287,6 +376,10 @@ private slots:
         QCOMPARE(preview[0][0].toByteArray(), FileBytes(cRow.data().toString()));
         QCOMPARE(preview[0][1].toInt(), 3);
         QCOMPARE(preview[0][2].toInt(), 7);
+        // The destination side follows, for the marks of an edited copy.
+        QCOMPARE(preview[0][3].toByteArray(), FileBytes(cRow.siblingAtColumn(colZiel).data().toString()));
+        QCOMPARE(preview[0][4].toInt(), cRow.siblingAtColumn(colZielVon).data().toInt());
+        QCOMPARE(preview[0][5].toInt(), cRow.siblingAtColumn(colZielBis).data().toInt());
         // Another column of the same row is the same pair.
         List()->setCurrentIndex(cRow.siblingAtColumn(colLaenge));
         QCOMPARE(preview.count(), 1);

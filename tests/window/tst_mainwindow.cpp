@@ -21,6 +21,8 @@
 #include "tests/settings/TestFiles.h"
 #include "tests/window/WindowTestSupport.h"
 #include "tests/export/XlsReadBack.h"
+#include "tests/views/EditedCopyFiles.h"
+#include "tests/views/EditorMarks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -829,6 +831,77 @@ private slots:
                  qPrintable(boxes.Calls[0].Text));
     }
 
+    // A search for edited copies as the settings ask for it: the kind and similarity of
+    // every pair in the list, where the copy differs in the preview and the comparison
+    // window, and the two columns at the end of the export.
+    void editedCopiesShowWhatTheyAre()
+    {
+        QTemporaryDir src;
+        WriteEditedCopies(src.path());
+        WriteFile(iniFile, QStringLiteral("[Config]\nIgnoreIdentifiers=1\nIgnoreLiterals=1\nMaxGapLines=1\nMinTokens=10\n"));
+        TFakeMessageBoxes boxes;
+        boxes.ConfirmAnswer = false;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        QVERIFY(ShowActive(window));
+        window.PathBox()->SetValue(src.path());
+        QVERIFY(SearchAndWait(window));
+        QVERIFY(boxes.Calls.isEmpty());
+        QTreeView* list = window.Grid()->ListView();
+        QCOMPARE(list->model()->rowCount(), 3);
+        QVERIFY(!list->isColumnHidden(colArt) && !list->isColumnHidden(colAehnlichkeit));
+        const auto row = [list](const QString& source, const QString& dest) {
+            for (int r = 0; r < list->model()->rowCount(); ++r) {
+                const QModelIndex index = list->model()->index(r, colQuelle);
+                if (index.data().toString().endsWith(source) && index.siblingAtColumn(colZiel).data().toString().endsWith(dest))
+                    return index;
+            }
+            return QModelIndex();
+        };
+        const QModelIndex similar = row(QStringLiteral("/a.pas"), QStringLiteral("/b.pas"));
+        const QModelIndex exact = row(QStringLiteral("/a.pas"), QStringLiteral("/c.pas"));
+        QVERIFY(similar.isValid() && exact.isValid());
+        QCOMPARE(similar.siblingAtColumn(colArt).data().toString(), QStringLiteral("ähnlich"));
+        QCOMPARE(similar.siblingAtColumn(colAehnlichkeit).data().toString(), QStringLiteral("89 %"));
+        QCOMPARE(exact.siblingAtColumn(colArt).data().toString(), QStringLiteral("gleich"));
+
+        // The preview of the focused pair.
+        list->setFocus();
+        list->setCurrentIndex(similar);
+        QsciScintilla* preview = window.Preview()->Editor();
+        QCOMPARE(ChangedTokens(preview).mid(0, 3), QStringList({"0:Add", "2:Total", "2:Total"}));
+        QCOMPARE(MarkedLines(preview, GapMarker), QList<int>{6});
+        list->setCurrentIndex(exact);
+        QVERIFY(ChangedTokens(preview).isEmpty());
+        QVERIFY(MarkedLines(preview, GapMarker).isEmpty());
+
+        // Its comparison, opened by Return.
+        list->setCurrentIndex(similar);
+        QTest::keyClick(list, Qt::Key_Return);
+        TfrmEdit* edit = window.findChild<TfrmEdit*>();
+        QVERIFY(edit);
+        QCOMPARE(ChangedTokens(edit->DestEditor()).mid(0, 3), QStringList({"3:Put", "5:Sum", "5:Sum"}));
+        QCOMPARE(MarkedLines(edit->SourceEditor(), GapMarker), QList<int>{9});
+        QCOMPARE(edit->RenamingLabel()->text(), QStringLiteral("Umbenannt: Add→Put, Total→Sum"));
+        edit->close();
+
+        struct TDialogs : IExportDialogs {
+            QString Answer;
+            QString AskSaveFileName(QWidget*, const QString&) override { return Answer; }
+            void OpenFile(const QString&) override {}
+        } dialogs;
+        QTemporaryDir out;
+        dialogs.Answer = out.filePath(QStringLiteral("Kopien"));
+        list->sortByColumn(colZiel, Qt::AscendingOrder);
+        ExportGrid(&window, window.Grid()->ActiveView(), QStringLiteral("Twinwatch"), dialogs);
+        const TXlsSheet sheet = ReadXlsBack(out.filePath(QStringLiteral("Kopien.xls")));
+        QVERIFY2(sheet.Ok, qPrintable(sheet.Error));
+        QCOMPARE(sheet.Rows.size(), 4);
+        QCOMPARE(sheet.Rows[0].mid(8), QStringList({"Länge", "Art", "Ähnlichkeit"}));
+        QCOMPARE(sheet.Rows[1].mid(9), QStringList({"ähnlich", "89 %"}));
+        QCOMPARE(sheet.Rows[2].mid(9), QStringList({"gleich", "100 %"}));
+        QCOMPARE(sheet.Numbers[1].mid(8), QList<bool>({true, false, false}));
+    }
+
     void exportWritesTheListAsShown()
     {
         // Non-ASCII names, a sort by "Quelle" and a filter on "Ziel": the sheet is the list as shown.
@@ -851,17 +924,21 @@ private slots:
         window.Grid()->ListProxy()->SetColumnFilter(3, QStringLiteral("PAS"));
         window.Grid()->ListProxy()->SetColumnFilter(2, QStringLiteral("~"));
 
+        // The columns the list shows: those of edited copies are hidden after a search of lines.
         QStringList header;
         for (int column = 0; column < list->model()->columnCount(); ++column)
-            header.append(list->model()->headerData(column, Qt::Horizontal).toString());
+            if (!list->isColumnHidden(column))
+                header.append(list->model()->headerData(column, Qt::Horizontal).toString());
         QList<QStringList> shown{header};
         for (int row = 0; row < list->model()->rowCount(); ++row) {
             QStringList cells;
             for (int column = 0; column < list->model()->columnCount(); ++column)
-                cells.append(list->model()->index(row, column).data().toString());
+                if (!list->isColumnHidden(column))
+                    cells.append(list->model()->index(row, column).data().toString());
             shown.append(cells);
         }
         QVERIFY(shown.size() >= 3);
+        QCOMPARE(header.size(), 9);
         QCOMPARE(header.value(1), QStringLiteral("Anzahl"));
         QCOMPARE(header.value(8), QStringLiteral("Länge"));
 
