@@ -25,6 +25,7 @@
 #include "views/export/ExportGrid.h"
 
 #include "engine/TextFile.h"
+#include "reports/PairDetail.h"
 #include "reports/Renderer.h"
 
 #include <QApplication>
@@ -224,9 +225,10 @@ void TfrmAnalyse::BuildControls()
     window->addWidget(pnlStatus_);
 
     connect(btnStart_, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnStartClick(); }); });
-    connect(cgDupe_, &TResultGrid::PreviewRequested, this, [this](const QByteArray& file, int first, int last) {
-        RunGuarded([&] { ShowPreview(file, first, last); });
-    });
+    connect(cgDupe_, &TResultGrid::PreviewRequested, this,
+            [this](const QByteArray& file, int first, int last, const QByteArray& dest, int destFirst, int destLast) {
+                RunGuarded([&] { ShowPreview(file, first, last, dest, destFirst, destLast); });
+            });
     connect(cgDupe_, &TResultGrid::CompareRequested, this,
             [this](const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst, int sourceLast,
                    int destLast) {
@@ -517,6 +519,8 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
             }
         });
         lastResult_ = result;
+        lastResultPairs_.clear();
+        lastResultPairsMade_ = false;
         lastResultPath_ = FromEngineText(result->Options.Path);
         lastResultTime_ = QDateTime::currentDateTime();
         lblStale_->hide();
@@ -612,15 +616,58 @@ qint64 TfrmAnalyse::RemainingTimeMs(int index, int max, qint64 elapsedMs)
     return static_cast<qint64>(static_cast<double>(elapsedMs) / index * max - static_cast<double>(elapsedMs));
 }
 
-void TfrmAnalyse::ShowPreview(const QByteArray& fileName, int firstLine, int lastLine)
+namespace {
+
+QByteArray PairKey(const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst, int sourceLast,
+                   int destLast)
 {
-    pnlMemo_->ShowPreview(fileName, firstLine, lastLine);
+    // File names hold no NUL byte.
+    return source + '\0' + dest + '\0' + QByteArray::number(sourceFirst) + ',' + QByteArray::number(sourceLast) + ','
+        + QByteArray::number(destFirst) + ',' + QByteArray::number(destLast);
+}
+
+} // namespace
+
+std::shared_ptr<const tw::TPairDetail> TfrmAnalyse::PairDetail(const QByteArray& source, const QByteArray& dest,
+                                                               int sourceFirst, int destFirst, int sourceLast,
+                                                               int destLast) const
+{
+    if (!lastResult_ || !tw::reports::HasPairDetails(*lastResult_))
+        return nullptr;
+    if (!lastResultPairsMade_) {
+        lastResultPairs_.reserve(static_cast<qsizetype>(lastResult_->Entries.size()));
+        for (std::size_t k = 0; k < lastResult_->Entries.size(); ++k) {
+            const tw::TDupeListEntry& entry = lastResult_->Entries[k];
+            lastResultPairs_.insert(PairKey(QByteArray::fromStdString(entry.Source.FileName),
+                                            QByteArray::fromStdString(entry.Dest.FileName), entry.Source.FirstLine,
+                                            entry.Dest.FirstLine, entry.Source.LastLine, entry.Dest.LastLine),
+                                    k);
+        }
+        lastResultPairsMade_ = true;
+    }
+    const auto found = lastResultPairs_.constFind(PairKey(source, dest, sourceFirst, destFirst, sourceLast, destLast));
+    return found == lastResultPairs_.cend() ? nullptr : lastResult_->Entries[*found].Detail;
+}
+
+void TfrmAnalyse::ShowPreview(const QByteArray& fileName, int firstLine, int lastLine, const QByteArray& destFileName,
+                              int destFirstLine, int destLastLine)
+{
+    const std::shared_ptr<const tw::TPairDetail> detail =
+        PairDetail(fileName, destFileName, firstLine, destFirstLine, lastLine, destLastLine);
+    if (detail)
+        pnlMemo_->ShowPairPreview(fileName, firstLine, lastLine, destFileName, destFirstLine, destLastLine, *detail,
+                                  tw::reports::ComparesTokens(*lastResult_));
+    else
+        pnlMemo_->ShowPreview(fileName, firstLine, lastLine);
 }
 
 void TfrmAnalyse::ShowComparison(const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst,
                                  int sourceLast, int destLast)
 {
-    auto* window = new TfrmEdit(this, layout_, source, dest, sourceFirst, destFirst, sourceLast, destLast);
+    std::shared_ptr<const tw::TPairDetail> detail = PairDetail(source, dest, sourceFirst, destFirst, sourceLast, destLast);
+    const bool byTokens = detail && tw::reports::ComparesTokens(*lastResult_);
+    auto* window = new TfrmEdit(this, layout_, source, dest, sourceFirst, destFirst, sourceLast, destLast,
+                                std::move(detail), byTokens);
     connect(window, &TfrmEdit::OpenInEditorRequested, this, &TfrmAnalyse::EditorRequested);
     window->show();
     window->GotoDupeStart();

@@ -9,6 +9,7 @@
 #include "reports/ReportFormat.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -44,11 +45,20 @@ public:
     void btnStartClick();
     // Asks a running search to stop; the grid keeps the results it had.
     void CancelSearch();
-    // Reads lines FirstLine..LastLine of a file (named by its bytes) into the preview pane.
-    void ShowPreview(const QByteArray& fileName, int firstLine, int lastLine);
-    // Opens the comparison window of one pair (files named by their bytes).
+    // Reads lines FirstLine..LastLine of a file (named by its bytes) into the preview pane;
+    // with the destination side of a pair of the last search for edited copies, marks
+    // where the sides differ.
+    void ShowPreview(const QByteArray& fileName, int firstLine, int lastLine, const QByteArray& destFileName = {},
+                     int destFirstLine = 0, int destLastLine = 0);
+    // Opens the comparison window of one pair (files named by their bytes), with what the
+    // last search told of it.
     void ShowComparison(const QByteArray& source, const QByteArray& dest, int sourceFirst, int destFirst,
                         int sourceLast, int destLast);
+    // What the last search told of the pair with these sides: null for a pair of the line
+    // search, and for one it did not find.
+    std::shared_ptr<const tw::TPairDetail> PairDetail(const QByteArray& source, const QByteArray& dest,
+                                                      int sourceFirst, int destFirst, int sourceLast,
+                                                      int destLast) const;
     // Exports the active result view to an .xls file chosen by the user.
     void meExportnachExcelClick();
     // "Bericht speichern...": asks for a file and writes every pair of the last search.
@@ -142,6 +152,9 @@ private:
     bool runRecurse_ = false;
     bool runFileList_ = false;
     std::shared_ptr<const tw::TSearchResult> lastResult_;
+    // The entries of the last result by their sides, made when first asked for.
+    mutable QHash<QByteArray, std::size_t> lastResultPairs_;
+    mutable bool lastResultPairsMade_ = false;
     QString lastResultPath_;      // the search the grid's rows come from, and when
     QDateTime lastResultTime_;
     bool closed_ = false;

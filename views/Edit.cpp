@@ -6,7 +6,10 @@
 #include "texts/FormTexts.h"
 #include "texts/PrjConst.h"
 #include "views/EditorStyle.h"
+#include "views/PairMarks.h"
 #include "views/SourceText.h"
+
+#include "engine/TextFile.h"
 
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
@@ -93,9 +96,10 @@ QWidget* NewPanel(const char* name, QWidget* header, QWidget* editor, QWidget* p
 
 TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourceFileName,
                    const QByteArray& destFileName, int sourceFirstLine, int destFirstLine, int sourceLastLine,
-                   int destLastLine)
+                   int destLastLine, std::shared_ptr<const tw::TPairDetail> detail, bool byTokens)
     : QWidget(mainWindow, Qt::Window),
       m_layout(layout),
+      m_detail(std::move(detail)),
       m_sourceFileName(sourceFileName),
       m_destFileName(destFileName),
       FSourceFirstLine(sourceFirstLine),
@@ -105,8 +109,8 @@ TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourc
 {
     // Both files first: one that cannot be read ends the construction
     // before anything has been shown.
-    const QString sourceText = LoadSourceText(sourceFileName);
-    const QString destText = LoadSourceText(destFileName);
+    const std::vector<std::string> sourceLines = tw::LoadTextLines(sourceFileName.toStdString());
+    const std::vector<std::string> destLines = tw::LoadTextLines(destFileName.toStdString());
 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(FreeName(mainWindow));
@@ -134,8 +138,15 @@ TfrmEdit::TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourc
     m_sourceWidthRatio = width() > 0 ? static_cast<double>(m_sourceWidth) / width() : 0.0;
     ApplySourceWidth();
 
-    LoadEditor(m_seSource, sourceText, FSourceFirstLine, FSourceLastLine);
-    LoadEditor(m_seDest, destText, FDestFirstLine, FDestLastLine);
+    LoadEditor(m_seSource, SourceLinesText(sourceLines), FSourceFirstLine, FSourceLastLine);
+    LoadEditor(m_seDest, SourceLinesText(destLines), FDestFirstLine, FDestLastLine);
+    if (m_detail) {
+        const TPairMarks marks = PairMarks(*m_detail, byTokens, sourceLines, FSourceFirstLine, FSourceLastLine,
+                                           destLines, FDestFirstLine, FDestLastLine);
+        ShowSideMarks(m_seSource, marks.Source, sourceLines, 1, DupeMarker);
+        ShowSideMarks(m_seDest, marks.Dest, destLines, 1, DupeMarker);
+    }
+    ShowRenaming();
     SetHeader(m_lblSource, sourceFileName, FSourceFirstLine, FSourceLastLine);
     SetHeader(m_lblDest, destFileName, FDestFirstLine, FDestLastLine);
 
@@ -171,7 +182,25 @@ QsciScintilla* TfrmEdit::NewEditor(const char* name, QWidget* parent)
     editor->setMarkerBackgroundColor(DupeLineColor, DupeMarker);
     editor->indicatorDefine(QsciScintilla::TextColorIndicator, DupeIndicator);
     editor->setIndicatorForegroundColor(editor->palette().color(QPalette::Text), DupeIndicator);
+    SetupPairMarks(editor);
     return editor;
+}
+
+void TfrmEdit::ShowRenaming()
+{
+    if (!m_detail || m_detail->Renaming.empty()) {
+        m_lblRenaming->hide();
+        return;
+    }
+    QStringList names;
+    for (const auto& [from, to] : m_detail->Renaming)
+        names.append(QString::fromUtf8(from) + QChar(0x2192) + QString::fromUtf8(to));
+    QString text = names.join(QStringLiteral(", "));
+    if (m_detail->RenamingMore > 0)
+        text += QLatin1Char(' ') + SubstituteArgs(SUndWeitere(), {QString::number(m_detail->RenamingMore)});
+    m_lblRenaming->setText(SubstituteArgs(SUmbenannt(), {text}));
+    m_lblRenaming->setToolTip(m_lblRenaming->text());
+    m_lblRenaming->show();
 }
 
 void TfrmEdit::BuildForm()
@@ -207,8 +236,18 @@ void TfrmEdit::BuildForm()
     m_splitter->setCollapsible(0, true);
     m_splitter->setCollapsible(1, false);
 
+    m_lblRenaming = new QLabel(this);
+    m_lblRenaming->setObjectName(QStringLiteral("lblRenaming"));
+    m_lblRenaming->setTextFormat(Qt::PlainText);
+    m_lblRenaming->setContentsMargins(3, 1, 3, 1);
+    // A long renaming is cut at the window's edge rather than widening it; the tooltip has it all.
+    m_lblRenaming->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_lblRenaming->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_lblRenaming);
     layout->addWidget(m_splitter);
 }
 
@@ -362,6 +401,8 @@ void TfrmEdit::changeEvent(QEvent* event)
             m_meOpenInEditor->setText(FormTexts::meEditOpenInEditor());
         if (m_chkScrollTogether)
             m_chkScrollTogether->setText(FormTexts::chkScrollTogether());
+        if (m_lblRenaming)
+            ShowRenaming();
     }
     QWidget::changeEvent(event);
 }

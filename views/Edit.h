@@ -25,11 +25,20 @@
 // start of the duplicated lines. "Im Editor öffnen" (Ctrl+E, and in each
 // editor's popup menu) asks for the file of the focused editor at the
 // first duplicated line (OpenInEditorRequested).
+//
+// A pair found by a search for edited copies comes with what the search told of it: the
+// tokens that differ between its sides are boxed in a colour of their own, the lines
+// between its runs have a background of their own (PairMarks.h), and a line above the
+// panes names its renamed identifiers.
 
 #include "views/HeaderLabel.h"
 
+#include "engine/Dupelist.h"
+
 #include <QByteArray>
 #include <QWidget>
+
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -55,10 +64,12 @@ public:
 
     // The files are named by their bytes as the file system holds them; the
     // headers show their text. Very long lines are shown cut (see SourceText.h).
-    // Throws tw::TFileError when a file cannot be read; no window is left.
+    // Detail is what a search for edited copies told of the pair (null otherwise), ByTokens
+    // whether it compared tokens. Throws tw::TFileError when a file cannot be read; no
+    // window is left.
     TfrmEdit(QWidget* mainWindow, TLayout& layout, const QByteArray& sourceFileName,
              const QByteArray& destFileName, int sourceFirstLine, int destFirstLine, int sourceLastLine,
-             int destLastLine);
+             int destLastLine, std::shared_ptr<const tw::TPairDetail> detail = nullptr, bool byTokens = false);
 
     // Puts each editor on its first duplicated line, centred if it was out of view.
     void GotoDupeStart();
@@ -79,6 +90,8 @@ public:
     THeaderLabel* DestLabel() const { return m_lblDest; }
     QWidget* SourceHeader() const { return m_pnlSourceTop; }
     QCheckBox* ScrollTogetherBox() const { return m_chkScrollTogether; }
+    // Names the renamed identifiers of the pair; hidden without any.
+    QLabel* RenamingLabel() const { return m_lblRenaming; }
     QWidget* SourcePanel() const { return m_pnlSource; }
     QSplitter* Splitter() const { return m_splitter; }
     // The width the source panel is given (it follows the window's width).
@@ -107,8 +120,10 @@ private:
     // Scrolls the other editor to the line that matches the first visible line of From.
     void ScrollOtherWith(QsciScintilla* from);
     void meOpenInEditorClick();
+    void ShowRenaming();
 
     TLayout& m_layout;
+    std::shared_ptr<const tw::TPairDetail> m_detail;
     QByteArray m_sourceFileName;
     QByteArray m_destFileName;
     int FSourceFirstLine;
@@ -131,5 +146,6 @@ private:
     QsciScintilla* m_seDest = nullptr;
     QAction* m_meOpenInEditor = nullptr;
     QCheckBox* m_chkScrollTogether = nullptr;
+    QLabel* m_lblRenaming = nullptr;
     bool m_scrolling = false; // one editor follows the other; it does not lead back
 };

@@ -2,6 +2,7 @@
 
 #include "engine/TextFile.h"
 #include "views/EditorStyle.h"
+#include "views/PairMarks.h"
 #include "views/SourceText.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ TSourcePreview::TSourcePreview(QWidget* parent)
     // Numbers are texts of their own: the pane starts at the block's first line.
     m_memo->setMarginType(NumberMargin, QsciScintilla::TextMarginRightJustified);
     m_memo->setMarginWidth(NumberMargin, 0);
+    SetupPairMarks(m_memo);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -61,6 +64,7 @@ TSourcePreview::TSourcePreview(QWidget* parent)
 void TSourcePreview::ClearPane()
 {
     m_memo->clear();
+    m_memo->markerDeleteAll();
     m_memo->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     m_memo->clearMarginText();
     m_memo->setMarginWidth(NumberMargin, 0);
@@ -68,18 +72,53 @@ void TSourcePreview::ClearPane()
 
 void TSourcePreview::ShowPreview(const QByteArray& fileName, int firstLine, int lastLine)
 {
+    BeginPreview(fileName);
+    std::vector<std::string> lines;
+    tw::ReadLineRange(lines, fileName.toStdString(), firstLine, lastLine);
+    ShowLines(lines, 0, firstLine);
+}
+
+void TSourcePreview::ShowPairPreview(const QByteArray& sourceFile, int sourceFirst, int sourceLast,
+                                     const QByteArray& destFile, int destFirst, int destLast,
+                                     const tw::TPairDetail& detail, bool byTokens)
+{
+    BeginPreview(sourceFile);
+    // From the first line of each file: the lexer has to know of a comment begun before.
+    std::vector<std::string> sourceLines;
+    tw::ReadLineRange(sourceLines, sourceFile.toStdString(), 1, sourceLast);
+    const std::size_t from = static_cast<std::size_t>(std::max(sourceFirst, 1) - 1);
+    ShowLines(sourceLines, from, sourceFirst);
+    if (from >= sourceLines.size())
+        return;
+    std::vector<std::string> destLines;
+    tw::ReadLineRange(destLines, destFile.toStdString(), 1, destLast);
+    const TPairMarks marks =
+        PairMarks(detail, byTokens, sourceLines, sourceFirst, sourceLast, destLines, destFirst, destLast);
+    ShowSideMarks(m_memo, marks.Source, sourceLines, sourceFirst);
+}
+
+void TSourcePreview::BeginPreview(const QByteArray& fileName)
+{
+    // The name first, then the pane emptied: a file that cannot be read leaves them so.
     m_fileName->setText(DisplayFileName(fileName));
     TBatch batch(m_memo);
     ClearPane();
+}
 
-    std::vector<std::string> lines;
-    tw::ReadLineRange(lines, fileName.toStdString(), firstLine, lastLine);
-    if (lines.empty())
+void TSourcePreview::ShowLines(const std::vector<std::string>& lines, std::size_t from, int firstLine)
+{
+    if (from >= lines.size())
         return;
-
-    m_memo->setText(SourceLinesText(lines));
+    TBatch batch(m_memo);
+    QString text;
+    for (std::size_t k = from; k < lines.size(); ++k) {
+        if (k > from)
+            text += u'\n';
+        text += SourceLineText(lines[k]);
+    }
+    m_memo->setText(text);
     m_memo->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
-    const int count = static_cast<int>(lines.size());
+    const int count = static_cast<int>(lines.size() - from);
     for (int line = 0; line < count; ++line)
         m_memo->setMarginText(line, QString::number(firstLine + line), QsciScintilla::STYLE_LINENUMBER);
     m_memo->setMarginWidth(NumberMargin, GutterWidth(firstLine + count - 1));

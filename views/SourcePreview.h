@@ -6,9 +6,17 @@
 //
 //   preview->ShowPreview(fileName, firstLine, lastLine);  // throws tw::TFileError
 //   preview->ClearPreview();                             // at the start of a run
+//
+// The source side of a pair found by a search for edited copies shows where it differs
+// from the destination side (ShowPairPreview, PairMarks.h).
+
+#include "engine/Dupelist.h"
 
 #include <QByteArray>
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 class QLabel;
 class QsciScintilla;
@@ -26,6 +34,13 @@ public:
     // leaves with the new name shown and the pane empty. The caret stands at
     // the start of the first line; line numbers show when at least one line does.
     void ShowPreview(const QByteArray& fileName, int firstLine, int lastLine);
+    // Shows the source side of a pair as ShowPreview does, and marks in it the tokens
+    // that differ from the destination side and the lines between its runs, as Detail
+    // tells them; ByTokens: whether the search compared tokens. The destination file is
+    // read after the source lines are shown: when it cannot be read, the error leaves
+    // with them shown unmarked.
+    void ShowPairPreview(const QByteArray& sourceFile, int sourceFirst, int sourceLast, const QByteArray& destFile,
+                         int destFirst, int destLast, const tw::TPairDetail& detail, bool byTokens);
     // Empties the pane (text and undo history) and hides the line numbers;
     // the label keeps its text.
     void ClearPreview();
@@ -43,6 +58,10 @@ public:
 
 private:
     void ClearPane();
+    // Shows the file's name and empties the pane.
+    void BeginPreview(const QByteArray& fileName);
+    // Lines[From].. as lines FirstLine.. of the file, with their numbers.
+    void ShowLines(const std::vector<std::string>& lines, std::size_t from, int firstLine);
 
     QWidget* m_title;
     QLabel* m_fileName;

@@ -1,6 +1,8 @@
 // The comparison window: marked lines, caret following, header click, keys,
 // names and the geometry kept in the layout store.
 
+#include "tests/views/EditedCopyFiles.h"
+#include "tests/views/EditorMarks.h"
 #include "tests/views/ViewsTestFiles.h"
 #include "engine/TextFile.h"
 #include "settings/LayoutClass.h"
@@ -503,6 +505,117 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(tw::TFileError,
                                  new TfrmEdit(m_main.get(), m_layout, FileBytes(missing), FileBytes(m_dest), 10, 110, 20, 120));
         QVERIFY(m_main->findChildren<TfrmEdit*>().isEmpty());
+    }
+
+    // An edited copy: the tokens that differ boxed on both sides, its gap line on a
+    // background of its own instead of the duplicated lines' one, its renaming named.
+    void editedCopyShowsWhereItDiffers()
+    {
+        QTemporaryDir dir;
+        WriteEditedCopies(dir.path());
+        const tw::TDupeListEntry pair = EditedCopyPair(dir.path(), 1, QStringLiteral("a.pas"), QStringLiteral("b.pas"));
+        QVERIFY(pair.Detail);
+        auto* window = new TfrmEdit(m_main.get(), m_layout, FileBytes(dir.filePath(QStringLiteral("a.pas"))),
+                                    FileBytes(dir.filePath(QStringLiteral("b.pas"))), 4, 4, 12, 12, pair.Detail, true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(ChangedTokens(window->SourceEditor()),
+                 QStringList({"3:Add", "5:Total", "5:Total", "5:2", "6:'added'", "7:Total", "7:100", "8:'too much'",
+                              "8:Total", "10:Total"}));
+        QCOMPARE(ChangedTokens(window->DestEditor()),
+                 QStringList({"3:Put", "5:Sum", "5:Sum", "5:3", "6:'put'", "7:Sum", "7:250", "8:'over'", "8:Sum",
+                              "10:Sum"}));
+        for (QsciScintilla* editor : {window->SourceEditor(), window->DestEditor()}) {
+            QCOMPARE(MarkedLines(editor, GapMarker), QList<int>({9}));
+            QCOMPARE(MarkedLines(editor, TfrmEdit::DupeMarker), QList<int>({3, 4, 5, 6, 7, 8, 10, 11}));
+        }
+        QVERIFY(window->RenamingLabel()->isVisible());
+        QCOMPARE(window->RenamingLabel()->text(), QStringLiteral("Umbenannt: Add→Put, Total→Sum"));
+        QVERIFY(Localizer().SwitchTo(QStringLiteral("EN")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(window->RenamingLabel()->text(), QStringLiteral("Renamed: Add→Put, Total→Sum"));
+        CloseAndDelete(window);
+    }
+
+    // A pair of the line search, and an exact one of the search for edited copies, show
+    // their duplicated lines only; a long renaming tells how much it left out.
+    void renamingAndPairsWithoutDifferences_data()
+    {
+        QTest::addColumn<int>("kind");     // -1: a pair of the line search
+        QTest::addColumn<int>("renamed");  // pairs named
+        QTest::addColumn<int>("more");
+        QTest::addColumn<QString>("label"); // empty: hidden
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("line search") << -1 << 0 << 0 << QString() << false;
+        QTest::newRow("exact") << int(tw::TPairKind::Exact) << 0 << 0 << QString() << false;
+        QTest::newRow("renamed literals only") << int(tw::TPairKind::Renamed) << 0 << 0 << QString() << true;
+        QTest::newRow("two renamed") << int(tw::TPairKind::Renamed) << 2 << 0 << "Umbenannt: x0→y0, x1→y1" << true;
+        QTest::newRow("ten and more") << int(tw::TPairKind::Similar) << 10 << 3
+                                      << "Umbenannt: x0→y0, x1→y1, x2→y2, x3→y3, x4→y4, x5→y5, x6→y6, x7→y7, x8→y8, "
+                                         "x9→y9 ... und 3 weitere"
+                                      << true;
+    }
+
+    void renamingAndPairsWithoutDifferences()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, renamed);
+        QFETCH(int, more);
+        QFETCH(QString, label);
+        QFETCH(bool, marked);
+        std::shared_ptr<tw::TPairDetail> detail;
+        if (kind >= 0) {
+            detail = std::make_shared<tw::TPairDetail>();
+            detail->Kind = static_cast<tw::TPairKind>(kind);
+            for (int k = 0; k < renamed; ++k)
+                detail->Renaming.emplace_back("x" + std::to_string(k), "y" + std::to_string(k));
+            detail->RenamingMore = more;
+        }
+        // Lines 23..27 of the source ("x23 := 'text';") against lines 3..7 of the destination ("y3 := 3;").
+        auto* window = new TfrmEdit(m_main.get(), m_layout, FileBytes(m_source), FileBytes(m_dest), 23, 3, 27, 7,
+                                    detail, true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->RenamingLabel()->isVisible(), !label.isEmpty());
+        if (!label.isEmpty())
+            QCOMPARE(window->RenamingLabel()->text(), label);
+        const QStringList tokens = ChangedTokens(window->SourceEditor());
+        QCOMPARE(tokens.isEmpty(), !marked);
+        if (marked) {
+            QCOMPARE(tokens.first(), QStringLiteral("22:x23"));
+            QCOMPARE(ChangedTokens(window->DestEditor()).first(), QStringLiteral("2:y3"));
+        }
+        QCOMPARE(MarkedLines(window->SourceEditor(), TfrmEdit::DupeMarker), QList<int>({22, 23, 24, 25, 26}));
+        CloseAndDelete(window);
+    }
+
+    // A line read as Latin-1 shows as UTF-8: its marks stand on its letters all the same.
+    void latin1LinesAreMarkedAtTheirLetters()
+    {
+        QTemporaryDir dir;
+        const QByteArray rest = "  Done(Name);\n" + Code("x", 4);
+        WriteFile(dir, QStringLiteral("a.pas"), "implementation\n  Name := 'Gr\xF6\xDF" "e'; Count := 1;\n" + rest);
+        WriteFile(dir, QStringLiteral("b.pas"), "implementation\n  Name := 'Ma\xDF" "e'; Count := 2;\n" + rest);
+        tw::TSearchOptions options;
+        options.Path = NativeFileName(dir.path());
+        options.IgnoreLiterals = true;
+        options.MinTokens = 0;
+        tw::TSearchObserver quiet;
+        const tw::TSearchResult result = tw::RunSearch(options, quiet);
+        QCOMPARE(result.Entries.size(), std::size_t(1));
+        const tw::TDupeListEntry& pair = result.Entries.front();
+        QVERIFY(pair.Detail);
+        QCOMPARE(pair.Source.FirstLine, 2);
+        auto* window = new TfrmEdit(m_main.get(), m_layout, QByteArray::fromStdString(pair.Source.FileName),
+                                    QByteArray::fromStdString(pair.Dest.FileName), pair.Source.FirstLine,
+                                    pair.Dest.FirstLine, pair.Source.LastLine, pair.Dest.LastLine, pair.Detail, true);
+        const bool aFirst = pair.Source.FileName.ends_with("a.pas");
+        const QStringList a = {"1:'Größe'", "1:1"};
+        const QStringList b = {"1:'Maße'", "1:2"};
+        QCOMPARE(ChangedTokens(window->SourceEditor()), aFirst ? a : b);
+        QCOMPARE(ChangedTokens(window->DestEditor()), aFirst ? b : a);
+        QVERIFY(window->RenamingLabel()->isHidden());
+        CloseAndDelete(window);
     }
 
     void captionFollowsTheLanguage()

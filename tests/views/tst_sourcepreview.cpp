@@ -1,5 +1,7 @@
 // The preview pane: line ranges, their numbering, and what a failed read leaves.
 
+#include "tests/views/EditedCopyFiles.h"
+#include "tests/views/EditorMarks.h"
 #include "tests/views/ViewsTestFiles.h"
 #include "engine/TextFile.h"
 #include "views/SourcePreview.h"
@@ -133,6 +135,70 @@ private slots:
         QCOMPARE(preview.PreviewText(), QString());
         QVERIFY(!preview.LineNumbersVisible());
         QVERIFY(!preview.Editor()->isUndoAvailable());
+    }
+
+    // The source side of an edited copy, its changed tokens boxed and its gap line marked;
+    // the next preview shows none of it.
+    void pairPreviewMarksWhereTheCopyDiffers_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("dest");
+        QTest::addColumn<int>("maxGapLines");
+        QTest::addColumn<QStringList>("tokens");
+        QTest::addColumn<QList<int>>("gaps");
+        const QStringList original = {"0:Add",   "2:Total", "2:Total", "2:2",           "3:'added'",
+                                      "4:Total", "4:100",   "5:'too much'", "5:Total"};
+        const QStringList copy = {"0:Put", "2:Sum", "2:Sum", "2:3", "3:'put'", "4:Sum", "4:250", "5:'over'", "5:Sum"};
+        QTest::newRow("similar") << "a.pas" << "b.pas" << 1 << (original + QStringList{"7:Total"}) << QList<int>{6};
+        QTest::newRow("the copy's side") << "b.pas" << "c.pas" << 1 << (copy + QStringList{"7:Sum"}) << QList<int>{6};
+        QTest::newRow("renamed") << "a.pas" << "b.pas" << 0 << original << QList<int>{};
+        QTest::newRow("exact") << "a.pas" << "c.pas" << 1 << QStringList() << QList<int>{};
+    }
+
+    void pairPreviewMarksWhereTheCopyDiffers()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, dest);
+        QFETCH(int, maxGapLines);
+        QFETCH(QStringList, tokens);
+        QFETCH(QList<int>, gaps);
+        QTemporaryDir dir;
+        WriteEditedCopies(dir.path());
+        const tw::TDupeListEntry pair = EditedCopyPair(dir.path(), maxGapLines, source, dest);
+        QVERIFY(pair.Detail);
+        TSourcePreview preview;
+        preview.ShowPairPreview(FileBytes(dir.filePath(source)), pair.Source.FirstLine, pair.Source.LastLine,
+                                FileBytes(dir.filePath(dest)), pair.Dest.FirstLine, pair.Dest.LastLine, *pair.Detail,
+                                true);
+        QCOMPARE(preview.FileNameText(), dir.filePath(source));
+        QCOMPARE(NumbersShown(preview).first(), QString::number(pair.Source.FirstLine));
+        QCOMPARE(preview.Editor()->lines(), pair.Source.LastLine - pair.Source.FirstLine + 1);
+        QVERIFY(preview.PreviewText().startsWith(source == "b.pas" ? "procedure Put;\n" : "procedure Add;\n"));
+        QCOMPARE(ChangedTokens(preview.Editor()), tokens);
+        QCOMPARE(MarkedLines(preview.Editor(), GapMarker), gaps);
+
+        preview.ShowPreview(FileBytes(dir.filePath(source)), pair.Source.FirstLine, pair.Source.LastLine);
+        QCOMPARE(ChangedTokens(preview.Editor()), QStringList());
+        QCOMPARE(MarkedLines(preview.Editor(), GapMarker), QList<int>());
+    }
+
+    // The source lines are shown before the destination is read: a destination gone since
+    // the search leaves them shown, unmarked, and its error to the caller.
+    void pairPreviewWithoutItsDestinationShowsTheSource()
+    {
+        QTemporaryDir dir;
+        WriteEditedCopies(dir.path());
+        const tw::TDupeListEntry pair = EditedCopyPair(dir.path(), 1, QStringLiteral("a.pas"), QStringLiteral("b.pas"));
+        QVERIFY(pair.Detail);
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("b.pas"))));
+        TSourcePreview preview;
+        QVERIFY_THROWS_EXCEPTION(tw::TFileError,
+                                 preview.ShowPairPreview(FileBytes(dir.filePath(QStringLiteral("a.pas"))), 4, 12,
+                                                         FileBytes(dir.filePath(QStringLiteral("b.pas"))), 4, 12,
+                                                         *pair.Detail, true));
+        QVERIFY(preview.PreviewText().startsWith(QStringLiteral("procedure Add;\n")));
+        QCOMPARE(NumbersShown(preview).first(), QStringLiteral("4"));
+        QCOMPARE(ChangedTokens(preview.Editor()), QStringList());
     }
 
     void clearKeepsTheLabel()
