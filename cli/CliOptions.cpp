@@ -70,7 +70,7 @@ const char* UsageText()
            "      --max-gap-lines N   join runs parted by up to N changed, added or removed\n"
            "                          lines on each side into one similar copy (default 0)\n"
            "      --min-tokens N      leave out blocks with fewer than N tokens on either side\n"
-           "                          (default 0; 30 with a token option)\n"
+           "                          (default 0; 25 with a token option)\n"
            "      --every-run         report every maximal duplicated run; the options above\n"
            "                          imply it\n"
            "\n"

@@ -97,6 +97,7 @@ void TDupeList::ReadFiles()
     const bool withTokens = EveryRunSearch();
     TSourceReader reader(fileList_, TReadStart{StartLine, WholeFile, Form, withTokens}, ReaderThreads);
     std::size_t stored = 0;
+    std::size_t identifiers = 0;
     // A real file reached by a second name (a link, a list naming it twice, or a
     // folder and a file in it) is read under the name it was first met by only.
     std::unordered_set<TFileId, TFileIdHash> seen;
@@ -129,6 +130,7 @@ void TDupeList::ReadFiles()
             OnBinaryFile(currentFile_);
         // Record positions are 32-bit.
         stored += counts.records;
+        identifiers += counts.identifiers;
         if (stored > static_cast<std::size_t>(MaxLineNumber))
             throw TFileError(currentFile_, "Cannot read file \"" + currentFile_ + "\": more than "
                              + std::to_string(MaxLineNumber) + " lines to compare in one search");
@@ -143,8 +145,10 @@ void TDupeList::ReadFiles()
     std::vector<TMemRecord> unused;
     std::vector<TTokenRecord> unusedTokens;
     std::vector<std::uint32_t> unusedIdents;
-    if (withTokens)
+    if (withTokens) {
         tokenRecords_.reserve(stored);
+        idents_.reserve(identifiers);
+    }
     for (std::int32_t i = 0; i < fileCount; ++i) {
         fileStarts_.push_back(static_cast<std::int32_t>(records.size()));
         const bool out = leftOut[static_cast<std::size_t>(i)];
@@ -206,6 +210,7 @@ void TDupeList::CompareRuns()
     options.MaxGapLines = MaxGapLines;
     options.Renaming = Form.IgnoreIdentifiers;
     options.MaxRenamedShare = MaxRenamedShare;
+    options.MinNames = MinNames;
     TRunMatcher matcher(r, tokenRecords_, idents_, options);
     Notify(OnCompareProgress, TDupeProgressKind::dpStart, n);
     std::vector<TRunMatch> matches = matcher.Find(

@@ -115,6 +115,8 @@ public:
     std::int32_t MinTokens = 0;
     // A renamed pair is left out when more than this share of its identifiers is renamed.
     double MaxRenamedShare = 1.0;
+    // With IgnoreIdentifiers: the fewest different identifiers of a pair not the same as written.
+    std::int32_t MinNames = 0;
     // Whether the every-run search runs: asked for, or implied by a token option or gaps.
     bool EveryRunSearch() const { return EveryRun || Form.Tokens() || MaxGapLines > 0; }
     // Threads that read files ahead of the search; the results do not depend on it.

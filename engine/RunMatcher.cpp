@@ -212,7 +212,9 @@ bool TRunMatcher::Extend(TWalk& w, std::int32_t i, std::int32_t j, TRunMatch& ma
 
     TRunSegment seed{i, j, window_};
     // Backward: the seed's run first, then across gaps. A run joined across a gap must
-    // hold a window that is not common, or "end; end;" would join anything to anything.
+    // hold a window that is not common, or "end; end;" would join anything to anything;
+    // a lone line only joins where no run of two does, and only when its tokens are the
+    // same as written (Lone).
     w.before.clear();
     const std::int32_t sourceLast = i + window_ - 1;
     const auto extendBack = [&](TRunSegment& run) {
@@ -224,28 +226,32 @@ bool TRunMatcher::Extend(TWalk& w, std::int32_t i, std::int32_t j, TRunMatch& ma
         }
     };
     extendBack(seed);
-    for (bool joined = true; joined;) {
-        joined = false;
-        const TRunSegment& run = w.before.empty() ? seed : w.before.back();
-        for (const auto& [p, q] : steps) {
-            const std::int32_t x = run.Source - 1 - p; // last of the run before
-            const std::int32_t y = run.Dest - 1 - q;
-            if (x < 1 || y < 1 || !NoBoundary(x - 1, run.Source) || !NoBoundary(y - 1, run.Dest)
-                || (oneStretch && y - 1 <= sourceLast))
-                continue;
-            const std::size_t mark = w.renaming.Mark();
-            if (!MatchLines(w, x - 1, y - 1, 2))
-                continue;
-            TRunSegment joinedRun{x - 1, y - 1, 2};
-            extendBack(joinedRun);
-            if (Substantial(joinedRun)) {
-                w.before.push_back(joinedRun);
-                joined = true;
-            } else {
+    const auto joinBefore = [&](const TRunSegment& run) {
+        for (const std::int32_t length : {2, 1})
+            for (const auto& [p, q] : steps) {
+                // The joined run ends at X and Y, and begins Length - 1 records before.
+                const std::int32_t x = run.Source - 1 - p;
+                const std::int32_t y = run.Dest - 1 - q;
+                const std::int32_t first = x - length + 1;
+                const std::int32_t firstDest = y - length + 1;
+                if (first < 0 || firstDest < 0 || !NoBoundary(first, run.Source) || !NoBoundary(firstDest, run.Dest)
+                    || (oneStretch && firstDest <= sourceLast) || (length == 1 && !Lone(x, y)))
+                    continue;
+                const std::size_t mark = w.renaming.Mark();
+                if (!MatchLines(w, first, firstDest, length))
+                    continue;
+                TRunSegment joined{first, firstDest, length};
+                extendBack(joined);
+                if (length == 1 || Substantial(joined)) {
+                    w.before.push_back(joined);
+                    return true;
+                }
                 w.renaming.Rollback(mark);
+                return false;
             }
-            break;
-        }
+        return false;
+    };
+    while (joinBefore(w.before.empty() ? seed : w.before.back())) {
     }
     // Forward, the same.
     w.after.clear();
@@ -258,33 +264,41 @@ bool TRunMatcher::Extend(TWalk& w, std::int32_t i, std::int32_t j, TRunMatch& ma
             ++run.Length;
     };
     extendForward(seed);
-    for (bool joined = true; joined;) {
-        joined = false;
-        const TRunSegment& run = w.after.empty() ? seed : w.after.back();
-        for (const auto& [p, q] : steps) {
-            const std::int32_t x = last(run) + 1 + p; // first of the run after
-            const std::int32_t y = run.Dest + run.Length + q;
-            if (x + 1 >= count_ || y + 1 >= count_ || !NoBoundary(last(run), x + 1)
-                || !NoBoundary(run.Dest + run.Length - 1, y + 1) || (oneStretch && x + 1 >= destFirst))
-                continue;
-            const std::size_t mark = w.renaming.Mark();
-            if (!MatchLines(w, x, y, 2))
-                continue;
-            TRunSegment joinedRun{x, y, 2};
-            extendForward(joinedRun);
-            if (Substantial(joinedRun)) {
-                w.after.push_back(joinedRun);
-                joined = true;
-            } else {
+    const auto joinAfter = [&](const TRunSegment& run) {
+        for (const std::int32_t length : {2, 1})
+            for (const auto& [p, q] : steps) {
+                const std::int32_t x = last(run) + 1 + p; // first of the run after
+                const std::int32_t y = run.Dest + run.Length + q;
+                if (x + length > count_ || y + length > count_ || !NoBoundary(last(run), x + length - 1)
+                    || !NoBoundary(run.Dest + run.Length - 1, y + length - 1) || (oneStretch && x + length - 1 >= destFirst)
+                    || (length == 1 && !Lone(x, y)))
+                    continue;
+                const std::size_t mark = w.renaming.Mark();
+                if (!MatchLines(w, x, y, length))
+                    continue;
+                TRunSegment joined{x, y, length};
+                extendForward(joined);
+                if (length == 1 || Substantial(joined)) {
+                    w.after.push_back(joined);
+                    return true;
+                }
                 w.renaming.Rollback(mark);
+                return false;
             }
-            break;
-        }
+        return false;
+    };
+    while (joinAfter(w.after.empty() ? seed : w.after.back())) {
     }
     match.Segments.assign(w.before.rbegin(), w.before.rend());
     match.Segments.push_back(seed);
     match.Segments.insert(match.Segments.end(), w.after.begin(), w.after.end());
     return true;
+}
+
+bool TRunMatcher::Lone(std::int32_t a, std::int32_t b) const
+{
+    const TTokenRecord& ta = tokens_[static_cast<std::size_t>(a)];
+    return ta.Exact == tokens_[static_cast<std::size_t>(b)].Exact && ta.Tokens >= MinLoneTokens;
 }
 
 bool TRunMatcher::Substantial(const TRunSegment& run) const
@@ -313,6 +327,22 @@ bool TRunMatcher::Worth(const TWalk& w, const TRunMatch& match) const
     if (options_.Renaming && !w.renaming.Changed().empty()
         && static_cast<double>(w.renaming.Changed().size()) > options_.MaxRenamedShare * static_cast<double>(w.renaming.Bound()))
         return false;
+    // A pair that is not the same as written (joined, renamed or with other literals) and
+    // names few things is a shape that small routines share: a getter, a setter, "end;
+    // end;" around an assignment.
+    if (options_.Renaming && static_cast<std::int32_t>(w.renaming.Bound()) < options_.MinNames && !Written(match))
+        return false;
+    return true;
+}
+
+bool TRunMatcher::Written(const TRunMatch& match) const
+{
+    if (match.Segments.size() > 1)
+        return false;
+    const TRunSegment& run = match.Segments.front();
+    for (std::int32_t k = 0; k < run.Length; ++k)
+        if (tokens_[static_cast<std::size_t>(run.Source + k)].Exact != tokens_[static_cast<std::size_t>(run.Dest + k)].Exact)
+            return false;
     return true;
 }
 

@@ -34,6 +34,9 @@ struct TRunMatchOptions {
     // A renamed match is reported only while at most this share of the identifiers it
     // binds are renamed: more, and it is a coincidence of shape rather than a copy.
     double MaxRenamedShare = 1.0;
+    // With Renaming, a match that is not the same as written on both sides must name at
+    // least this many different identifiers.
+    std::int32_t MinNames = 0;
     // A window held by more places than this starts nothing; one held by more than
     // AllPairsUpTo pairs each place with its first place only (the block's group lists
     // them all), so that a block in many places gives a pair per place, not per two.
@@ -121,6 +124,10 @@ private:
     TPartners Partners(bool shape);
     // Whether a run holds a window of its source side that is not common.
     bool Substantial(const TRunSegment& run) const;
+    // Whether lines A and B may join a match as a run of one line: the same tokens as
+    // written, and enough of them to say something.
+    bool Lone(std::int32_t a, std::int32_t b) const;
+    static constexpr std::uint16_t MinLoneTokens = 3;
     void Walk(TWalk& w, const TPartners& written, const TPartners& shaped,
               const std::function<bool(std::int32_t)>& step) const;
     void TryPair(TWalk& w, std::int32_t i, std::int32_t j) const;
@@ -133,6 +140,8 @@ private:
     // Extends the match around the seed; false when the seed itself does not match.
     bool Extend(TWalk& w, std::int32_t i, std::int32_t j, TRunMatch& match) const;
     bool Worth(const TWalk& w, const TRunMatch& match) const;
+    // Whether a match is one run whose lines are the same as written (TTokenRecord::Exact).
+    bool Written(const TRunMatch& match) const;
     // Which stretch (records between boundaries) a record lies in.
     std::int32_t StretchOf(std::int32_t position) const;
 

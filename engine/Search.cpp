@@ -53,6 +53,10 @@ namespace {
 
 // The share of a renamed pair's identifiers that may be renamed.
 constexpr double MaxRenamedShare = 0.5;
+// The fewest different identifiers a renamed or joined pair names. Both bars were set on
+// the mutation benchmark (bench/mutation) and a judged sample of the corpus's pairs: a
+// stricter one costs edited copies, a looser one lets small routines of the same shape in.
+constexpr std::int32_t MinNames = 6;
 
 // Asks the observer now and then whether to stop, on a thread of its own, so that the
 // search itself only reads a flag: a stop is seen within a few milliseconds wherever
@@ -108,6 +112,7 @@ void Fill(TDupeList& list, const TSearchOptions& options)
     list.MinTokens = SearchMinTokens(options);
     // A copy with most of its names changed is a coincidence of shape, not a copy.
     list.MaxRenamedShare = MaxRenamedShare;
+    list.MinNames = MinNames;
 }
 
 TSearchMessage ErrorOf(TSearchMessageCode code, std::string text)

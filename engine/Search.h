@@ -63,7 +63,7 @@ struct TSearchOptions {
 
 // The fewest tokens a pair of a search by tokens has on each side unless told otherwise:
 // below it, runs of "end;" and short lists of assignments that share only their shape.
-inline constexpr int DefaultTokenMinTokens = 30;
+inline constexpr int DefaultTokenMinTokens = 25;
 // The fewest tokens a pair must have, as the search applies it.
 std::int32_t SearchMinTokens(const TSearchOptions& options);
 

@@ -254,6 +254,7 @@ void TSourceReader::Work(std::size_t thread)
                 tokenStreams_[thread].Append(tokens.Records.data(), tokens.Records.size());
                 slot.identStart = identStreams_[thread].Size();
                 slot.identCount = tokens.Idents.size();
+                slot.counts.identifiers = tokens.Idents.size();
                 identStreams_[thread].Append(tokens.Idents.data(), tokens.Idents.size());
             }
         } catch (...) {

@@ -85,6 +85,7 @@ class TSourceReader {
 public:
     struct FileCounts {
         std::size_t records = 0;
+        std::size_t identifiers = 0; // kept by a token read
         std::int64_t lines = 0;
         // The file as the system knows it, whatever name led to it.
         TFileId file;

@@ -52,6 +52,16 @@ const TDupeListEntry* FindPair(const TSearchResult& result, const std::string& t
     return nullptr;
 }
 
+// Prefix, Number and Suffix as one text (appended one by one: GCC 12 warns wrongly of
+// overlapping copies in "a" + std::to_string(n) + "b" in optimised builds).
+std::string Numbered(const char* prefix, int number, const char* suffix)
+{
+    std::string text = prefix;
+    text += std::to_string(number);
+    text += suffix;
+    return text;
+}
+
 std::vector<std::string> Statements(const std::string& names)
 {
     std::vector<std::string> lines;
@@ -93,8 +103,8 @@ TEST(EveryRun, FindsTheCopyTheLineSearchMisses)
 // fresh renaming starts there.
 TEST(EveryRun, EndsARenamingThatIsNotOneToOne)
 {
-    const std::vector<std::string> source{"i := i + 1;", "Foo(i, 2);", "Bar(i);", "Baz(i, i);",
-                                          "k := k + 1;", "Foo(k, 2);", "Bar(k);", "Baz(k, k);"};
+    const std::vector<std::string> source{"i := i + Alpha;", "Foo(i, Beta);", "Bar(i, Gamma);", "Baz(i, i);",
+                                          "k := k + Alpha;", "Foo(k, Beta);", "Bar(k, Gamma);", "Baz(k, k);"};
     std::vector<std::string> dest;
     for (std::string line : source) {
         std::replace(line.begin(), line.end(), 'i', 'j');
@@ -197,9 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EveryRun, FindsRenamedCopiesWithNewLiteralsAndComments)
 {
     const std::vector<std::string> source{"Total := Total + Price * 2;", "Log('added', Price);", "if Total > 100 then",
-                                          "  Warn('too much', Total);", "Count := Count + 1;"};
+                                          "  Warn('too much', Total);", "Count := Count + Step;"};
     const std::vector<std::string> dest{"Sum := Sum + Price * 3; // twice",  "{ tell }", "Log('put', Price);",
-                                        "if Sum > 250 then", "  Warn('over', Sum);", "Count := Count + 1;"};
+                                        "if Sum > 250 then", "  Warn('over', Sum);", "Count := Count + Step;"};
     TempDir dir;
     dir.Write("a.pas", Unit(source));
     dir.Write("b.pas", Unit(dest));
@@ -258,8 +268,8 @@ TEST(EveryRun, MatchesABruteForceReferenceOnRandomTrees)
             texts.push_back(lines);
             std::vector<std::string> code;
             for (int line : lines)
-                code.push_back("s" + std::to_string(line) + ";");
-            dir.Write("f" + std::to_string(f) + ".pas", Unit(code));
+                code.push_back(Numbered("s", line, ";"));
+            dir.Write(Numbered("f", f, ".pas"), Unit(code));
         }
         const int minLines = 4;
         // Cross-file maximal runs by brute force, as (file, first, last, file, first, last).
@@ -397,7 +407,7 @@ TEST(EveryRun, FindsPlantedRenamedCopiesAndOnlyTrueOnes)
             texts[static_cast<std::size_t>(f)].insert(texts[static_cast<std::size_t>(f)].end(), copy.begin(), copy.end());
             for (int k = 0; k < 5; ++k)
                 texts[static_cast<std::size_t>(f)].push_back(RandomStatement(random, pool));
-            dir.Write("f" + std::to_string(f) + ".pas", Unit(texts[static_cast<std::size_t>(f)]));
+            dir.Write(Numbered("f", f, ".pas"), Unit(texts[static_cast<std::size_t>(f)]));
         }
         TSearchOptions options;
         options.Path = dir.str();
@@ -440,7 +450,7 @@ TEST(EveryRun, GivesTheSameResultOnOneThreadOrTwo)
             edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(random() % edited.size()), "Added(1);");
             lines.insert(lines.end(), edited.begin(), edited.end());
         }
-        dir.Write("f" + std::to_string(f) + ".pas", Unit(lines));
+        dir.Write(Numbered("f", f, ".pas"), Unit(lines));
     }
     TSearchOptions options;
     options.Path = dir.str();
