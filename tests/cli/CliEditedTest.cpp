@@ -14,7 +14,7 @@ void WriteEditedCopy(const TempDir& src)
     src.Write("a.pas", "unit a;\ninterface\nimplementation\n"
                        "procedure Add;\nbegin\n"
                        "  Total := Total + Price * 2;\n"
-                       "  Log('added', Price);\n"
+                       "  Log('added', Price, Rate);\n"
                        "  if Total > 100 then\n"
                        "    Warn('too much', Total);\n"
                        "  Count := Count + 1;\n"
@@ -23,7 +23,7 @@ void WriteEditedCopy(const TempDir& src)
     src.Write("b.pas", "unit b;\ninterface\nimplementation\n"
                        "procedure Put;\nbegin\n"
                        "  Sum := Sum + Price * 3; // three\n"
-                       "  Log('put', Price);\n"
+                       "  Log('put', Price, Rate);\n"
                        "  if Sum > 250 then\n"
                        "    Warn('over', Sum);\n"
                        "  Inc(Count);\n"
@@ -69,7 +69,7 @@ for p in d["duplicates"]:
 )", {json});
     ASSERT_EQ(read.exitCode, 0) << read.out;
     EXPECT_EQ(read.out, "tokens\n"
-                        "similar 4 12 4 12 46 45 8 0.89 [('Add', 'Put'), ('Total', 'Sum')] 0 [([10, 10], [10, 10])]\n");
+                        "similar 4 12 4 12 48 47 8 0.89 [('Add', 'Put'), ('Total', 'Sum')] 0 [([10, 10], [10, 10])]\n");
 
     // The list reports add their columns at the end.
     args = edited;
@@ -79,7 +79,7 @@ for p in d["duplicates"]:
     const auto rows = Lines(r.out);
     ASSERT_EQ(rows.size(), 2u) << r.out;
     EXPECT_NE(rows[0].find(",Kind,Source tokens,Dest tokens,Similarity,Renaming\r"), std::string::npos) << rows[0];
-    EXPECT_NE(rows[1].find(",similar,46,45,0.89,\"Add\xE2\x86\x92Put, Total\xE2\x86\x92Sum\"\r"), std::string::npos)
+    EXPECT_NE(rows[1].find(",similar,48,47,0.89,\"Add\xE2\x86\x92Put, Total\xE2\x86\x92Sum\"\r"), std::string::npos)
         << rows[1];
 
     args = edited;
@@ -87,7 +87,7 @@ for p in d["duplicates"]:
     r = RunCli(scratch, args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("length 9  checksum "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  similar  tokens 46/45  similarity 0.89  renaming Add\xE2\x86\x92Put, Total\xE2\x86\x92Sum\n"),
+    EXPECT_NE(r.out.find("  similar  tokens 48/47  similarity 0.89  renaming Add\xE2\x86\x92Put, Total\xE2\x86\x92Sum\n"),
               std::string::npos)
         << r.out;
 
@@ -124,7 +124,7 @@ TEST(CliEdited, SarifCodeClimateAndCpdTellTheKinds)
 
     const auto cpd = run("cpd");
     ASSERT_FALSE(cpd.empty());
-    EXPECT_EQ(cpd[0], "duplication 6 31") << ReadReport(scratch, "cpd", report);
+    EXPECT_EQ(cpd[0], "duplication 6 33") << ReadReport(scratch, "cpd", report);
 }
 
 TEST(CliEdited, BaselineOfTheOtherKindOfSearchEndsTheRun)
