@@ -30,14 +30,34 @@ constexpr std::array<std::string_view, 82> Keywords{
     "WHILE",      "WITH",         "XOR",       "ABSOLUTE",
 };
 
+std::uint32_t HashText(const char* from, const char* to, bool dropBlanks);
+
+// The keywords by the hash their tokens get, so that a name is looked up by one number.
 struct TKeywordTable {
-    std::array<std::string_view, Keywords.size()> sorted;
+    std::array<std::pair<std::uint32_t, std::string_view>, Keywords.size()> sorted;
     TKeywordTable()
     {
-        std::copy(Keywords.begin(), Keywords.end(), sorted.begin());
+        for (std::size_t k = 0; k < Keywords.size(); ++k)
+            sorted[k] = {HashText(Keywords[k].data(), Keywords[k].data() + Keywords[k].size(), false), Keywords[k]};
         std::sort(sorted.begin(), sorted.end());
     }
+    // Whether a word with this hash (HashText) is a keyword; Word is compared in any case.
+    bool Holds(std::uint32_t hash, std::string_view word) const
+    {
+        auto at = std::lower_bound(sorted.begin(), sorted.end(), std::pair<std::uint32_t, std::string_view>(hash, {}));
+        for (; at != sorted.end() && at->first == hash; ++at)
+            if (at->second.size() == word.size()
+                && std::equal(word.begin(), word.end(), at->second.begin(), [](char a, char b) { return AnsiUpper(a) == b; }))
+                return true;
+        return false;
+    }
 };
+
+const TKeywordTable& KeywordTable()
+{
+    static const TKeywordTable table;
+    return table;
+}
 
 bool IsIdentStart(unsigned char c)
 {
@@ -151,12 +171,6 @@ bool IsPairSymbol(char a, char b)
 
 } // namespace
 
-bool TPascalLexer::IsKeyword(std::string_view upperWord)
-{
-    static const TKeywordTable table;
-    return std::binary_search(table.sorted.begin(), table.sorted.end(), upperWord);
-}
-
 const char* TPascalLexer::Next(const char* p, const char* end, TToken& token)
 {
     for (;;) {
@@ -226,15 +240,7 @@ const char* TPascalLexer::Next(const char* p, const char* end, TToken& token)
                 ++q;
             token.Text = std::string_view(p, static_cast<std::size_t>(q - p));
             token.Hash = HashText(p, q, false);
-            // No keyword is longer than sixteen letters.
-            char upper[16];
-            bool keyword = false;
-            if (token.Text.size() <= sizeof upper) {
-                for (std::size_t k = 0; k < token.Text.size(); ++k)
-                    upper[k] = AnsiUpper(token.Text[k]);
-                keyword = IsKeyword(std::string_view(upper, token.Text.size()));
-            }
-            token.Kind = keyword ? TTokenKind::Keyword : TTokenKind::Identifier;
+            token.Kind = KeywordTable().Holds(token.Hash, token.Text) ? TTokenKind::Keyword : TTokenKind::Identifier;
             return q;
         }
         if (IsDigit(u) || (c == '$' && q < end && IsHexDigit(static_cast<unsigned char>(*q)))

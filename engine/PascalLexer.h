@@ -43,9 +43,6 @@ public:
     // Whether a comment (or directive) begun on an earlier line is still open.
     bool InComment() const { return state_ != TState::Code; }
 
-    // Whether an upper-cased word is a keyword.
-    static bool IsKeyword(std::string_view upperWord);
-
 private:
     enum class TState : std::uint8_t { Code, Brace, ParenStar };
     // Reads the next token from P into Token and returns where it ends; null when the

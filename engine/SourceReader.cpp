@@ -242,6 +242,8 @@ void TSourceReader::Work(std::size_t thread)
             records.clear();
             tokens.Records.clear();
             tokens.Idents.clear();
+            if (tokens.Names)
+                tokens.Names->SetOrder(static_cast<std::uint32_t>(index));
             slot.counts.lines = ReadSourceLines(files_[index], start_, buffer, records, &slot.marks,
                                                 withTokens ? &tokens : nullptr);
             slot.counts.file = buffer.Stamp().Id();

@@ -32,16 +32,13 @@ struct TTokenRecord {
 };
 static_assert(sizeof(TTokenRecord) == 16);
 
-// Identifier names by their hash, kept to name a renaming: the first spelling met of each.
+// Identifier names by their hash, kept to name a renaming: the spelling met first in the
+// order of the files, however many readers met them.
 class TIdentifierNames {
 public:
-    void Note(std::uint32_t hash, std::string_view name)
-    {
-        if (places_.Find(hash))
-            return;
-        places_.Add(hash, TPlace{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(name.size())});
-        text_.append(name);
-    }
+    // Names noted from now on come from the file at this place in the search's list.
+    void SetOrder(std::uint32_t order) { order_ = order; }
+    void Note(std::uint32_t hash, std::string_view name) { Note(hash, name, order_); }
     // "?" for a hash never noted.
     std::string Name(std::uint32_t hash) const
     {
@@ -51,7 +48,7 @@ public:
     void Merge(const TIdentifierNames& other)
     {
         other.places_.ForEach([&](std::uint32_t hash, const TPlace& place) {
-            Note(hash, std::string_view(other.text_).substr(place.offset, place.length));
+            Note(hash, std::string_view(other.text_).substr(place.offset, place.length), place.order);
         });
     }
 
@@ -59,9 +56,24 @@ private:
     struct TPlace {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
+        std::uint32_t order = 0;
     };
+    void Note(std::uint32_t hash, std::string_view name, std::uint32_t order)
+    {
+        TPlace* known = places_.Find(hash);
+        if (known && known->order <= order)
+            return;
+        const TPlace place{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(name.size()), order};
+        text_.append(name);
+        if (known)
+            *known = place;
+        else
+            places_.Add(hash, place);
+    }
+
     TFlatMap32<TPlace> places_{1024};
     std::string text_;
+    std::uint32_t order_ = 0;
 };
 
 // The keys of one line from its tokens.

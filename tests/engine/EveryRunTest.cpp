@@ -448,6 +448,11 @@ TEST(EveryRun, GivesTheSameResultOnOneThreadOrTwo)
             std::vector<std::string> edited = block;
             edited[random() % edited.size()] = RandomStatement(random, pool);
             edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(random() % edited.size()), "Added(1);");
+            // Each file spells the names in its own letter case.
+            for (std::string& line : edited)
+                for (char& c : line)
+                    if (f % 2 && c >= 'a' && c <= 'e')
+                        c = static_cast<char>(c - 'a' + 'A');
             lines.insert(lines.end(), edited.begin(), edited.end());
         }
         dir.Write(Numbered("f", f, ".pas"), Unit(lines));
@@ -458,9 +463,21 @@ TEST(EveryRun, GivesTheSameResultOnOneThreadOrTwo)
     options.IgnoreLiterals = true;
     options.MaxGapLines = 2;
     options.MinTokens = 0;
+    // The pairs with their renamings: a name is spelled as the first file in the list
+    // spells it, whichever reader met it first.
+    const auto described = [](const TSearchResult& result) {
+        std::vector<std::string> pairs;
+        for (const TDupeListEntry& e : result.Entries) {
+            std::string text = PairText(e);
+            for (const auto& [from, to] : e.Detail->Renaming)
+                text += " " + from + ">" + to;
+            pairs.push_back(text);
+        }
+        return pairs;
+    };
     options.Threads = 1;
-    const std::vector<std::string> one = Pairs(Search(options));
+    const std::vector<std::string> one = described(Search(options));
     options.Threads = 2;
-    EXPECT_EQ(Pairs(Search(options)), one);
+    EXPECT_EQ(described(Search(options)), one);
     EXPECT_GT(one.size(), 10u);
 }
