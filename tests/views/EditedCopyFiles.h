@@ -16,7 +16,7 @@ inline const QByteArray EditedOriginal = "unit a;\ninterface\nimplementation\n"
                                          "procedure Add;\n"                 // 4
                                          "begin\n"                          // 5
                                          "  Total := Total + Price * 2;\n"  // 6
-                                         "  Log('added', Price);\n"         // 7
+                                         "  Log('added', Price, Rate);\n"   // 7
                                          "  if Total > 100 then\n"          // 8
                                          "    Warn('too much', Total);\n"   // 9
                                          "  Count := Count + 1;\n"          // 10
@@ -26,7 +26,7 @@ inline const QByteArray EditedCopy = "unit b;\ninterface\nimplementation\n"
                                      "procedure Put;\n"
                                      "begin\n"
                                      "  Sum := Sum + Price * 3; // three\n"
-                                     "  Log('put', Price);\n"
+                                     "  Log('put', Price, Rate);\n"
                                      "  if Sum > 250 then\n"
                                      "    Warn('over', Sum);\n"
                                      "  Inc(Count);\n"

@@ -70,6 +70,12 @@ TShownEdited Shown(const TfrmOptions& dialog)
             dialog.MinTokensBox()->text()};
 }
 
+// What the token spin box shows for the search's default with a token option.
+QString TokenDefault()
+{
+    return QStringLiteral("Standard (%1)").arg(tw::DefaultTokenMinTokens);
+}
+
 void Click(QCheckBox* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
@@ -194,12 +200,12 @@ private slots:
         };
         QTest::newRow("none") << TSettings() << false << true << false << true << "Standard (0)";
         QTest::newRow("tokens") << with([](TSettings& v) { v.SkipComments = true; }) << true << true << true << false
-                                << "Standard (30)";
+                                << TokenDefault();
         QTest::newRow("identifiers") << with([](TSettings& v) { v.IgnoreIdentifiers = true; }) << true << false << true
-                                     << false << "Standard (30)";
+                                     << false << TokenDefault();
         QTest::newRow("literals and every run")
             << with([](TSettings& v) { v.IgnoreLiterals = true; v.EveryRun = true; }) << true << false << true << false
-            << "Standard (30)";
+            << TokenDefault();
         QTest::newRow("gap") << with([](TSettings& v) { v.MaxGapLines = 3; }) << false << true << true << false
                              << "Standard (0)";
         QTest::newRow("gap beyond the offered") << with([](TSettings& v) { v.MaxGapLines = 35; }) << false << true
@@ -264,7 +270,7 @@ private slots:
         QVERIFY(!dialog.SkipCommentsBox()->isEnabled());
         Click(dialog.SkipCommentsBox());
         QVERIFY(dialog.SkipCommentsBox()->isChecked());
-        QCOMPARE(dialog.MinTokensBox()->text(), QStringLiteral("Standard (30)"));
+        QCOMPARE(dialog.MinTokensBox()->text(), TokenDefault());
         Click(dialog.IgnoreIdentifiersBox());
         QVERIFY(!dialog.SkipCommentsBox()->isChecked());
         QVERIFY(dialog.SkipCommentsBox()->isEnabled());
@@ -389,7 +395,7 @@ private slots:
             QCOMPARE(dialog.MinTokensLabel()->text(), QStringLiteral("At least"));
             QCOMPARE(dialog.MinTokensBox()->text(), QStringLiteral("default (0)"));
             dialog.IgnoreIdentifiersBox()->setChecked(true);
-            QCOMPARE(dialog.MinTokensBox()->text(), QStringLiteral("default (30)"));
+            QCOMPARE(dialog.MinTokensBox()->text(), QStringLiteral("default (%1)").arg(tw::DefaultTokenMinTokens));
         }
         Localizer().Initialise();
         // A dialog that is open follows a switch of the language.
