@@ -8,6 +8,7 @@
 // until the window is idle again is printed, with the rows the grid kept.
 #include "app/MainWindow.h"
 #include "app/PathBox.h"
+#include "settings/MessageBoxes.h"
 #include "settings/SettingsFile.h"
 #include "views/ResultGrid.h"
 
@@ -26,6 +27,22 @@
 #include <sys/resource.h>
 
 namespace {
+
+// The boxes a search may show (a file with NUL bytes in the corpus gives a warning) go to
+// stderr: a modal box would stop the bench where nobody answers it.
+class TBenchBoxes : public IMessageBoxes {
+public:
+    void Warning(QWidget*, const QString& text) override { Print(text); }
+    bool Confirm(QWidget*, const QString& text) override
+    {
+        Print(text);
+        return true;
+    }
+    void Error(QWidget*, const QString&, const QString& text) override { Print(text); }
+
+private:
+    static void Print(const QString& text) { std::fprintf(stderr, "box: %s\n", text.toLocal8Bit().constData()); }
+};
 
 // Presses Start and returns once the window has shown the search's end.
 void SearchAndWait(TfrmAnalyse& window, const std::function<void()>& meanwhile = {})
@@ -49,6 +66,8 @@ int Rows(const TfrmAnalyse& window)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    TBenchBoxes boxes;
+    SetMessageBoxes(&boxes);
     const bool cancel = argc == 4 && std::strcmp(argv[2], "--cancel-after") == 0;
     if (argc != 2 && !cancel) {
         std::fprintf(stderr, "usage: twinwatch-start-bench LISTFILE [--cancel-after MS]\n");

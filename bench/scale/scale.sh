@@ -16,9 +16,10 @@ if [ ! -f "$work/copies-8.lst" ]; then
 fi
 
 print_machine
-table() { # the options of the search measured
+table() { # sizes ("1 2 4 8"), then the options of the search measured
+local sizes="$1"; shift
 printf '%-5s %8s %12s %12s %9s %9s %10s %12s %10s\n' size files lines stored pairs "wall s" "peak MB" "ns/stored" "B/stored"
-for size in 1 2 4 8; do
+for size in $sizes; do
   list="$work/copies-$size.lst"
   xargs -d '\n' cat < "$list" > /dev/null # warm the page cache
   "$cli" -q -f json -l "$list" "$@" > "$work/out.json"
@@ -34,7 +35,9 @@ print(f"{size + 'x':<5} {d['files_read']:8d} {d['lines_read']:12d} {stored:12d} 
 PY
 done
 }
-table
+table "1 2 4 8"
 echo
+# Each copy renames every word, so for this search the copies are renamed copies of each
+# other: every block is found in every copy, and the pairs grow with the copies.
 echo "Edited copies: --ignore-identifiers --ignore-literals --max-gap-lines 2"
-table --ignore-identifiers --ignore-literals --max-gap-lines 2
+table "1 2 4" --ignore-identifiers --ignore-literals --max-gap-lines 2
