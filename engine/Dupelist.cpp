@@ -3,6 +3,7 @@
 #include "engine/CheckSum.h"
 #include "engine/PartnerIndex.h"
 #include "engine/RunMatcher.h"
+#include "engine/SideThread.h"
 #include "engine/SourceReader.h"
 #include "engine/TextFile.h"
 
@@ -331,29 +332,22 @@ void TDupeList::CompareFast()
     TWalk second(split, n, false);
     // The progress shown is of both walks; the second tells how far it is now and then.
     std::atomic<std::int32_t> secondDone{0};
-    std::exception_ptr secondError;
-    {
-        std::jthread secondWalk;
-        if (split < n)
-            secondWalk = std::jthread([&] {
-                try {
-                    WalkFast(second, partners, [&](std::int32_t i) {
-                        if ((i & 4095) == 0)
-                            secondDone.store(i - split, std::memory_order_relaxed);
-                        // The first walk throws when asked to stop; this one just ends.
-                        return !(Stop && Stop->load(std::memory_order_relaxed));
-                    });
-                } catch (...) {
-                    secondError = std::current_exception();
-                }
+    std::function<void()> secondWalk;
+    if (split < n)
+        secondWalk = [&] {
+            WalkFast(second, partners, [&](std::int32_t i) {
+                if ((i & 4095) == 0)
+                    secondDone.store(i - split, std::memory_order_relaxed);
+                // The first walk throws when asked to stop; this one just ends.
+                return !(Stop && Stop->load(std::memory_order_relaxed));
             });
+        };
+    RunBeside(secondWalk, [&] {
         WalkFast(first, partners, [&](std::int32_t i) {
             Notify(OnCompareProgress, TDupeProgressKind::dpStep, i + secondDone.load(std::memory_order_relaxed));
             return true;
         });
-    }
-    if (secondError)
-        std::rethrow_exception(secondError);
+    });
     partners = {}; // room for the entries
     TakeRuns(first);
     TakeRuns(second);

@@ -1,5 +1,7 @@
 #include "engine/RunMatcher.h"
 
+#include "engine/SideThread.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -411,27 +413,20 @@ std::vector<TRunMatch> TRunMatcher::Find(const std::function<void(std::int32_t)>
     second.from = split;
     second.to = count_;
     std::atomic<std::int32_t> secondDone{0};
-    std::exception_ptr secondError;
-    {
-        std::jthread secondWalk;
-        if (split < count_)
-            secondWalk = std::jthread([&] {
-                try {
-                    Walk(second, written, shaped, [&](std::int32_t i) {
-                        secondDone.store(i - split, std::memory_order_relaxed);
-                        return !stopped();
-                    });
-                } catch (...) {
-                    secondError = std::current_exception();
-                }
+    std::function<void()> secondWalk;
+    if (split < count_)
+        secondWalk = [&] {
+            Walk(second, written, shaped, [&](std::int32_t i) {
+                secondDone.store(i - split, std::memory_order_relaxed);
+                return !stopped();
             });
+        };
+    RunBeside(secondWalk, [&] {
         Walk(first, written, shaped, [&](std::int32_t i) {
             step(i + secondDone.load(std::memory_order_relaxed));
             return true;
         });
-    }
-    if (secondError)
-        std::rethrow_exception(secondError);
+    });
     found = std::move(first.found);
     found.insert(found.end(), std::make_move_iterator(second.found.begin()), std::make_move_iterator(second.found.end()));
     // Matches found in the same places keep the order the walks found them in.

@@ -1,6 +1,7 @@
 // twinwatch-cli finding edited copies: the options, what each report says of a pair's
 // kind, and baselines of the two kinds of search. Every report is read back by Python.
 #include "tests/cli/CliRunner.h"
+#include "tests/engine/EditedCopyFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,27 +9,10 @@ using namespace tw::test;
 
 namespace {
 
-// An original and its copy with a name renamed, new literals, a comment and a changed line.
 void WriteEditedCopy(const TempDir& src)
 {
-    src.Write("a.pas", "unit a;\ninterface\nimplementation\n"
-                       "procedure Add;\nbegin\n"
-                       "  Total := Total + Price * 2;\n"
-                       "  Log('added', Price, Rate);\n"
-                       "  if Total > 100 then\n"
-                       "    Warn('too much', Total);\n"
-                       "  Count := Count + 1;\n"
-                       "  Report(Count, Total);\n"
-                       "end;\n");
-    src.Write("b.pas", "unit b;\ninterface\nimplementation\n"
-                       "procedure Put;\nbegin\n"
-                       "  Sum := Sum + Price * 3; // three\n"
-                       "  Log('put', Price, Rate);\n"
-                       "  if Sum > 250 then\n"
-                       "    Warn('over', Sum);\n"
-                       "  Inc(Count);\n"
-                       "  Report(Count, Sum);\n"
-                       "end;\n");
+    src.Write("a.pas", EditedOriginalUnit);
+    src.Write("b.pas", EditedCopyUnit);
 }
 
 } // namespace

@@ -1,37 +1,19 @@
 #pragma once
-// An original and two copies of it, for the tests of edited copies: b.pas renames Add and
-// Total, changes every literal, adds a comment and rewrites one line (line 10); c.pas is
-// the original as it is. Searched with renamed identifiers and changed literals, a-c is an
-// exact pair; a-b and b-c are renamed pairs of lines 4-9, or with a gap of one line
-// allowed, similar pairs of lines 4-12 with line 10 as their gap.
+// An original and two copies of it (tests/engine/EditedCopyFixture.h), for the tests of
+// edited copies: c.pas is the original as it is. Searched with renamed identifiers and
+// changed literals, a-c is an exact pair; a-b and b-c are renamed pairs of lines 4-9, or
+// with a gap of one line allowed, similar pairs of lines 4-12 with line 10 as their gap.
 
 #include "engine/Search.h"
+#include "tests/engine/EditedCopyFixture.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 
-inline const QByteArray EditedOriginal = "unit a;\ninterface\nimplementation\n"
-                                         "procedure Add;\n"                 // 4
-                                         "begin\n"                          // 5
-                                         "  Total := Total + Price * 2;\n"  // 6
-                                         "  Log('added', Price, Rate);\n"   // 7
-                                         "  if Total > 100 then\n"          // 8
-                                         "    Warn('too much', Total);\n"   // 9
-                                         "  Count := Count + 1;\n"          // 10
-                                         "  Report(Count, Total);\n"        // 11
-                                         "end;\n";                          // 12
-inline const QByteArray EditedCopy = "unit b;\ninterface\nimplementation\n"
-                                     "procedure Put;\n"
-                                     "begin\n"
-                                     "  Sum := Sum + Price * 3; // three\n"
-                                     "  Log('put', Price, Rate);\n"
-                                     "  if Sum > 250 then\n"
-                                     "    Warn('over', Sum);\n"
-                                     "  Inc(Count);\n"
-                                     "  Report(Count, Sum);\n"
-                                     "end;\n";
+inline const QByteArray EditedOriginal = tw::test::EditedOriginalUnit;
+inline const QByteArray EditedCopy = tw::test::EditedCopyUnit;
 
 inline void WriteEditedCopyFile(const QString& fileName, const QByteArray& data)
 {
