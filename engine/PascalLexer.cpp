@@ -59,22 +59,28 @@ const TKeywordTable& KeywordTable()
     return table;
 }
 
-bool IsIdentStart(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
-}
+// What each byte can be in a token, one table lookup a byte.
+enum : std::uint8_t { IdentStartChar = 1, IdentPartChar = 2, DigitChar = 4, HexDigitChar = 8 };
 
-bool IsIdentPart(unsigned char c)
+constexpr std::array<std::uint8_t, 256> MakeCharClasses()
 {
-    return IsIdentStart(c) || (c >= '0' && c <= '9');
+    std::array<std::uint8_t, 256> classes{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+        const bool digit = c >= '0' && c <= '9';
+        const bool hex = digit || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+        classes[c] = static_cast<std::uint8_t>((letter ? IdentStartChar | IdentPartChar : 0) | (digit ? IdentPartChar | DigitChar : 0)
+                                               | (hex ? HexDigitChar : 0));
+    }
+    return classes;
 }
+constexpr std::array<std::uint8_t, 256> CharClasses = MakeCharClasses();
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-bool IsHexDigit(unsigned char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool Is(unsigned char c, std::uint8_t what) { return (CharClasses[c] & what) != 0; }
+bool IsIdentStart(unsigned char c) { return Is(c, IdentStartChar); }
+bool IsIdentPart(unsigned char c) { return Is(c, IdentPartChar); }
+bool IsDigit(unsigned char c) { return Is(c, DigitChar); }
+bool IsHexDigit(unsigned char c) { return Is(c, HexDigitChar); }
 
 // FNV-1a over the bytes as they compare: upper-cased, and without blanks where Blanks
 // do not count.
@@ -236,10 +242,14 @@ const char* TPascalLexer::Next(const char* p, const char* end, TToken& token)
             return q;
         }
         if (IsIdentStart(u)) {
-            while (q < end && IsIdentPart(static_cast<unsigned char>(*q)))
+            // The hash as HashText makes it, while the name is scanned.
+            std::uint32_t h = (2166136261u ^ static_cast<unsigned char>(AnsiUpper(c))) * 16777619u;
+            while (q < end && IsIdentPart(static_cast<unsigned char>(*q))) {
+                h = (h ^ static_cast<unsigned char>(AnsiUpper(*q))) * 16777619u;
                 ++q;
+            }
             token.Text = std::string_view(p, static_cast<std::size_t>(q - p));
-            token.Hash = HashText(p, q, false);
+            token.Hash = h;
             token.Kind = KeywordTable().Holds(token.Hash, token.Text) ? TTokenKind::Keyword : TTokenKind::Identifier;
             return q;
         }
