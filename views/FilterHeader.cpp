@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionHeader>
 #include <QToolTip>
 
 #include <algorithm>
@@ -18,7 +17,7 @@ constexpr int ButtonSize = 16;
 
 } // namespace
 
-TFilterHeader::TFilterHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+TFilterHeader::TFilterHeader(QWidget* parent) : TCaptionHeader(parent)
 {
     // The button follows the mouse, also without a button pressed.
     viewport()->setMouseTracking(true);
@@ -57,30 +56,21 @@ int TFilterHeader::ButtonAt(const QPoint& pos) const
     return section >= 0 && ButtonRect(section).contains(pos) ? section : -1;
 }
 
-void TFilterHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+QRect TFilterHeader::ReservedRoom(const QRect& section, int logicalIndex) const
 {
-    const bool shown = logicalIndex == m_hoverSection || IsFiltered(logicalIndex);
-    const QRect button = shown ? ButtonRectIn(rect) : QRect();
-    if (button.isEmpty()) {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        return;
-    }
-    // The section's background across its whole width, its caption and sort mark left of the button.
-    QStyleOptionHeader option;
-    initStyleOption(&option);
-    initStyleOptionForIndex(&option, logicalIndex);
-    option.rect = rect;
-    option.text.clear();
-    option.icon = QIcon();
-    option.sortIndicator = QStyleOptionHeader::None;
-    // Each in a painter state of its own: a header's drawing leaves a clip behind.
-    painter->save();
-    style()->drawControl(QStyle::CE_Header, &option, painter, this);
-    painter->restore();
-    painter->save();
-    QHeaderView::paintSection(painter, rect.adjusted(0, 0, button.left() - rect.right() - 2, 0), logicalIndex);
-    painter->restore();
-    DrawButton(painter, button, IsFiltered(logicalIndex), m_hoverOnButton && logicalIndex == m_hoverSection);
+    return logicalIndex == m_hoverSection || IsFiltered(logicalIndex) ? ButtonRectIn(section) : QRect();
+}
+
+int TFilterHeader::LastingRoom(int logicalIndex) const
+{
+    if (!IsFiltered(logicalIndex))
+        return 0;
+    return ButtonSize + style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+}
+
+void TFilterHeader::PaintReservedRoom(QPainter* painter, const QRect& room, int logicalIndex) const
+{
+    DrawButton(painter, room, IsFiltered(logicalIndex), m_hoverOnButton && logicalIndex == m_hoverSection);
 }
 
 void TFilterHeader::DrawButton(QPainter* painter, const QRect& button, bool filtered, bool hot) const
@@ -126,7 +116,7 @@ void TFilterHeader::mousePressEvent(QMouseEvent* event)
     m_pressedButton = -1;
     const int section = event->button() == Qt::LeftButton ? ButtonAt(event->position().toPoint()) : -1;
     if (section < 0) {
-        QHeaderView::mousePressEvent(event);
+        TCaptionHeader::mousePressEvent(event);
         return;
     }
     // The popup opens at once, as a drop-down does.
@@ -142,7 +132,7 @@ void TFilterHeader::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QHeaderView::mouseReleaseEvent(event);
+    TCaptionHeader::mouseReleaseEvent(event);
 }
 
 void TFilterHeader::mouseDoubleClickEvent(QMouseEvent* event)
@@ -151,14 +141,14 @@ void TFilterHeader::mouseDoubleClickEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QHeaderView::mouseDoubleClickEvent(event);
+    TCaptionHeader::mouseDoubleClickEvent(event);
 }
 
 void TFilterHeader::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     SetHover(logicalIndexAt(pos), ButtonAt(pos) >= 0);
-    QHeaderView::mouseMoveEvent(event);
+    TCaptionHeader::mouseMoveEvent(event);
 }
 
 bool TFilterHeader::viewportEvent(QEvent* event)
@@ -178,5 +168,5 @@ bool TFilterHeader::viewportEvent(QEvent* event)
     default:
         break;
     }
-    return QHeaderView::viewportEvent(event);
+    return TCaptionHeader::viewportEvent(event);
 }

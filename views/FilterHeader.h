@@ -3,13 +3,14 @@
 // section as data grids have: a small funnel at the right end of the section.
 // It shows while the mouse is over the section, and always on a column that
 // has a filter (header data TDupeListProxy::FilterRole not empty), drawn
-// filled there. A left click on it asks for the column's filter
+// filled there. The caption and the sort mark keep left of it, cut with "…"
+// where they must be. A left click on it asks for the column's filter
 // (FilterButtonClicked) and does not sort; the rest of the section sorts and
 // resizes as usual.
 
-#include <QHeaderView>
+#include "views/CaptionHeader.h"
 
-class TFilterHeader : public QHeaderView {
+class TFilterHeader : public TCaptionHeader {
     Q_OBJECT
 
 public:
@@ -27,7 +28,9 @@ signals:
     void FilterButtonClicked(int logicalIndex);
 
 protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    QRect ReservedRoom(const QRect& section, int logicalIndex) const override;
+    int LastingRoom(int logicalIndex) const override;
+    void PaintReservedRoom(QPainter* painter, const QRect& room, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

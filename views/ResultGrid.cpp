@@ -6,6 +6,7 @@
 #include "reports/PairDetail.h"
 #include "settings/LayoutClass.h"
 #include "texts/FormTexts.h"
+#include "views/CaptionHeader.h"
 #include "views/ColumnFilterPopup.h"
 #include "views/ColumnFitter.h"
 #include "views/DupeTreeView.h"
@@ -30,13 +31,20 @@
 namespace {
 
 // Widths the columns start with before any stored width applies.
-constexpr int DesignColumnWidths[colGridCount] = {80, 60, 260, 260, 72, 72, 72, 72, 60, 76, 76};
+// The columns of edited copies take no more than their captions and values need.
+constexpr int DesignColumnWidths[colGridCount] = {80, 60, 260, 260, 72, 72, 72, 72, 60, 40, 40};
 // The columns whose width is not stored keep their design width when the window
 // changes size; were they scaled with the others, every start would shift the
 // proportions of the stored ones. The columns of edited copies come and go with the
 // kind of search: the others keep their proportions meanwhile.
 const QList<int> FixedColumns = {colCheckSum, colAnzahl, colArt, colAehnlichkeit};
 const QList<int> DetailColumns = {colArt, colAehnlichkeit};
+// The columns that hold file names; cut in the middle, they give up their width first.
+const QList<int> FileColumns = {colQuelle, colZiel};
+// A file name column keeps the room for about this many characters before the captions
+// of the number columns are cut, and for a few of them at the very least.
+constexpr int ReadableFileChars = 12;
+constexpr int LeastFileChars = 5;
 
 QWidget* NewPage(const QString& name, QWidget* view)
 {
@@ -60,6 +68,34 @@ QString LayoutColumnName(int n)
     return QStringLiteral("frmAnalyse.lvDupe.Columns[%1]").arg(n);
 }
 
+// The width of the widest text of this shape: every digit as wide as the widest one,
+// so that no other value of as many digits is wider.
+int NumberTextWidth(const QFontMetrics& metrics, const QString& text)
+{
+    int widestDigit = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widestDigit = std::max(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
+    int width = 0;
+    QString rest;
+    for (QChar c : text) {
+        if (c.isDigit())
+            width += widestDigit;
+        else
+            rest += c;
+    }
+    return width + metrics.horizontalAdvance(rest);
+}
+
+// The width a cell of `view` needs to show `textWidth` whole: the style's text margins on
+// either side, and a pixel for the rounding of the text's width.
+int CellWidth(const QTreeView* view, int textWidth)
+{
+    if (textWidth <= 0)
+        return 0;
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return textWidth + 2 * margin + 1;
+}
+
 } // namespace
 
 TResultGrid::TResultGrid(QWidget* parent)
@@ -72,7 +108,8 @@ TResultGrid::TResultGrid(QWidget* parent)
       m_hierarchyModel(new TDupeHierarchyModel(this)),
       m_hierarchyProxy(new TDupeHierarchyProxy(this)),
       m_filterPopup(nullptr),
-      m_listHeader(new TFilterHeader)
+      m_listHeader(new TFilterHeader),
+      m_masterHeader(new TCaptionHeader)
 {
     setObjectName(QStringLiteral("cgDupe"));
 
@@ -94,6 +131,8 @@ TResultGrid::TResultGrid(QWidget* parent)
 
     // The hierarchy: group rows with their pairs as detail rows.
     m_masterView->setObjectName(QStringLiteral("cgDupeTvMain"));
+    m_masterHeader->setObjectName(QStringLiteral("cgDupeTvMainHeader"));
+    m_masterView->setHeader(m_masterHeader);
     m_masterView->setModel(m_hierarchyProxy);
     m_masterView->setSortingEnabled(true);
     m_masterView->sortByColumn(-1, Qt::AscendingOrder);
@@ -122,6 +161,10 @@ TResultGrid::TResultGrid(QWidget* parent)
             m_filterPopup->Open(column, m_listHeader->mapToGlobal(pos));
     });
     connect(m_listHeader, &TFilterHeader::FilterButtonClicked, this, &TResultGrid::OpenFilter);
+    // A filtered column keeps the room of its button; a sorted one that of its sort mark.
+    connect(m_listProxy, &QAbstractItemModel::headerDataChanged, this, [this] { FitColumnsToContents(); });
+    for (QHeaderView* header : {static_cast<QHeaderView*>(m_listHeader), static_cast<QHeaderView*>(m_masterHeader)})
+        connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { FitColumnsToContents(); });
 
     for (TDupeTreeView* view : {m_listView, m_masterView}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -224,28 +267,82 @@ void TResultGrid::Retranslate()
     m_meOpenInEditorSub->setText(FormTexts::meOpenInEditorSub());
     m_listModel->RetranslateHeaders();
     m_hierarchyModel->RetranslateHeaders();
-    FitFixedColumnsToCaptions();
+    FitColumnsToContents();
 }
 
-void TResultGrid::FitFixedColumnsToCaptions()
+void TResultGrid::MeasureValues()
 {
-    // The fixed columns do not grow with the window: each is as wide as its design
-    // width, or its caption in the current language ("Occurences") where that is wider.
-    for (TDupeTreeView* view : {m_listView, m_masterView}) {
-        QHeaderView* header = view->header();
-        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        for (int column : FixedColumns) {
-            const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
-            const int design = DesignColumnWidths[column] + (view == m_masterView && column == colCheckSum ? view->indentation() : 0);
-            header->resizeSection(column, std::max(design, header->fontMetrics().horizontalAdvance(caption) + 2 * margin));
+    m_largest.fill(0);
+    for (int row = 0; row < m_listModel->RowCount(); ++row)
+        for (int column = colAnzahl; column <= colLaenge; ++column)
+            if (TDupeRow::IsIntegerColumn(column))
+                m_largest[column] = std::max(m_largest[column], m_listModel->Row(row).Integer(column));
+    for (int group = 0; group < m_hierarchyModel->GroupCount(); ++group) {
+        m_largest[colAnzahl] = std::max(m_largest[colAnzahl], m_hierarchyModel->Group(group).Anzahl);
+        m_largest[colLaenge] = std::max(m_largest[colLaenge], m_hierarchyModel->Group(group).Laenge);
+    }
+}
+
+void TResultGrid::FitColumnsToContents()
+{
+    FitColumnsToContents(m_listView, m_listHeader);
+    FitColumnsToContents(m_masterView, m_masterHeader);
+}
+
+void TResultGrid::FitColumnsToContents(TDupeTreeView* view, TCaptionHeader* header)
+{
+    if (!header->model())
+        return;
+    // The widest value of every column, as wide as the font draws it.
+    const QFontMetrics metrics = view->fontMetrics();
+    std::vector<int> values(colGridCount, 0);
+    const auto widest = [&](int column, const QString& text) {
+        values[column] = std::max(values[column], CellWidth(view, NumberTextWidth(metrics, text)));
+    };
+    for (int column = colAnzahl; column <= colLaenge; ++column)
+        if (TDupeRow::IsIntegerColumn(column) && m_largest[column] > 0)
+            widest(column, IntegerText(m_largest[column]));
+    // Known texts: eight hexadecimal digits, the kinds of pair, a whole percentage.
+    int hexDigit = 0;
+    for (QChar digit : QStringLiteral("0123456789ABCDEF"))
+        hexDigit = std::max(hexDigit, metrics.horizontalAdvance(digit));
+    values[colCheckSum] = CellWidth(view, 8 * hexDigit) + (view == m_masterView ? view->indentation() : 0);
+    for (tw::TPairKind kind : {tw::TPairKind::Exact, tw::TPairKind::Renamed, tw::TPairKind::Similar})
+        values[colArt] = std::max(values[colArt], CellWidth(view, metrics.horizontalAdvance(PairKindText(kind))));
+    widest(colAehnlichkeit, PercentText(100));
+
+    // The fixed columns do not grow with the window: each is as wide as its design width,
+    // or its caption in the current language ("Occurences") or its values where wider.
+    for (int column : FixedColumns) {
+        const int design = DesignColumnWidths[column] + (view == m_masterView && column == colCheckSum ? view->indentation() : 0);
+        header->resizeSection(column, std::max({design, header->WholeCaptionWidth(column), values[column]}));
+    }
+
+    // The others: values whole, captions whole while the file names can give up width,
+    // then cut down to their first letters; the file names last.
+    const int fileMargin = CellWidth(view, metrics.horizontalAdvance(QChar(0x2026)));
+    const int readableFile = fileMargin + ReadableFileChars * metrics.averageCharWidth();
+    const int leastFile = fileMargin + LeastFileChars * metrics.averageCharWidth();
+    std::vector<std::vector<int>> floors(3, std::vector<int>(colGridCount, 0));
+    for (int column = colQuelle; column <= colLaenge; ++column) {
+        const int shortCaption = header->ShortCaptionWidth(column);
+        if (FileColumns.contains(column)) {
+            floors[0][column] = floors[1][column] = std::max(readableFile, shortCaption);
+            floors[2][column] = std::max(leastFile, shortCaption);
+        } else {
+            floors[0][column] = std::max(values[column], header->WholeCaptionWidth(column));
+            floors[1][column] = floors[2][column] = std::max(values[column], shortCaption);
         }
     }
+    (view == m_listView ? m_listFitter : m_masterFitter)->SetFloors(std::move(floors));
 }
 
 void TResultGrid::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         Retranslate();
+    else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitColumnsToContents();
     QWidget::changeEvent(event);
 }
 
@@ -275,6 +372,8 @@ void TResultGrid::ClearGrid()
     m_listModel->Clear();
     m_listView->sortByColumn(-1, Qt::AscendingOrder);
     m_masterView->sortByColumn(-1, Qt::AscendingOrder);
+    MeasureValues();
+    FitColumnsToContents();
 }
 
 void TResultGrid::ShowDetailColumns(bool shown)
@@ -363,6 +462,8 @@ void TResultGrid::FillGrid(const tw::TSearchResult& result, const std::function<
     ShowDetailColumns(tw::reports::HasPairDetails(result));
     m_listView->sortByColumn(colLaenge, Qt::DescendingOrder);
     m_masterView->sortByColumn(colLaenge, Qt::DescendingOrder);
+    MeasureValues();
+    FitColumnsToContents();
 }
 
 QTreeView* TResultGrid::ListView() const

@@ -13,6 +13,11 @@
 // on the first expansion) fill "Quelle" to the last column. "Art" and
 // "Ähnlichkeit" show while the rows are those of a search for edited copies.
 //
+// Widths: no number is ever cut; its column is at least as wide as the widest
+// value it holds. The captions show whole while the file name columns (cut in
+// the middle anyway) can give up width; beyond that they are cut with "…" down
+// to their first letters, and show whole as the tooltip of their section.
+//
 // What the grid does with the rows:
 // - the focused pair (list row or detail row) changes: PreviewRequested
 //   with its "Quelle" (the bytes of the name), "Quelle von" and "Quelle bis",
@@ -41,6 +46,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QAction;
@@ -49,6 +55,7 @@ class QSortFilterProxyModel;
 class QTabWidget;
 class QTreeView;
 class TColumnFilterPopup;
+class TCaptionHeader;
 class TColumnFitter;
 class TDupeListModel;
 class TDupeListProxy;
@@ -151,7 +158,12 @@ private:
     void Retranslate();
     // Shows or hides "Art" and "Ähnlichkeit" in both views; hiding removes their filters.
     void ShowDetailColumns(bool shown);
-    void FitFixedColumnsToCaptions();
+    // Sizes the fixed columns and the floors of the others for the captions, the sort
+    // marks, the filters and the values shown now.
+    void FitColumnsToContents();
+    void FitColumnsToContents(TDupeTreeView* view, TCaptionHeader* header);
+    // The largest value of every integer column, over the pairs and the groups.
+    void MeasureValues();
     void ShowMenu(TDupeTreeView* view, const QPoint& viewportPos);
     void FocusedRowChanged(const QTreeView* view, const QModelIndex& current);
     void Compare(const QTreeView* view, const QModelIndex& index);
@@ -161,6 +173,7 @@ private:
 
     bool m_stale = false;
     bool m_detailColumnsShown = false;
+    std::array<int, colGridCount> m_largest{};
     TColumnFitter* m_listFitter = nullptr;
     TColumnFitter* m_masterFitter = nullptr;
     QTabWidget* m_levels;
@@ -174,6 +187,7 @@ private:
     TDupeHierarchyProxy* m_hierarchyProxy;
     TColumnFilterPopup* m_filterPopup;
     TFilterHeader* m_listHeader;
+    TCaptionHeader* m_masterHeader;
 
     QMenu* m_pmuList = nullptr;
     QAction* m_meShowDupes = nullptr;

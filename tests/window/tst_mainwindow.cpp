@@ -7,7 +7,10 @@
 #include "settings/SettingsFile.h"
 #include "app/StatusLabel.h"
 #include "app/TwinwatchApplication.h"
+#include "views/CaptionHeader.h"
+#include "views/DupeTreeView.h"
 #include "views/Edit.h"
+#include "views/FilterHeader.h"
 #include "views/ResultGrid.h"
 #include "views/SourcePreview.h"
 #include "views/export/ExportGrid.h"
@@ -31,6 +34,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +45,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -132,6 +137,67 @@ QStringList ErrorTexts(const TFakeMessageBoxes& boxes)
         if (call.Kind == QStringLiteral("Error"))
             texts.append(call.Text);
     return texts;
+}
+
+// The edited copies (a.pas, b.pas, c.pas) below ten thousand blank lines: pairs whose
+// line numbers have five digits.
+void WriteFarDownCopies(const QString& folder)
+{
+    const auto farDown = [](QByteArray text) {
+        const QByteArray start = "implementation\n";
+        return text.insert(text.indexOf(start) + start.size(), QByteArray(10000, '\n'));
+    };
+    WriteEditedCopyFile(folder + QStringLiteral("/a.pas"), farDown(EditedOriginal));
+    WriteEditedCopyFile(folder + QStringLiteral("/b.pas"), farDown(EditedCopy));
+    WriteEditedCopyFile(folder + QStringLiteral("/c.pas"), farDown(EditedOriginal));
+}
+
+const QString EditedCopiesConfig = QStringLiteral("[Config]\nIgnoreIdentifiers=1\nIgnoreLiterals=1\nMaxGapLines=1\nMinTokens=10\n");
+
+// The tooltip a header shows when the mouse rests in the middle of section `column`.
+QString HeaderToolTip(QHeaderView* header, int column)
+{
+    const QPoint pos(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                     header->viewport()->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, pos, header->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(header->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// Columns x of `image` within `area` that hold ink: a pixel as dark as text, not as the
+// lines and shades of a header.
+QList<int> InkColumns(const QImage& image, const QRect& area)
+{
+    QList<int> columns;
+    const QRect inside = area.intersected(image.rect());
+    for (int x = inside.left(); x <= inside.right(); ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            if (QColor(image.pixel(x, y)).lightness() < 110) {
+                columns.append(x);
+                break;
+            }
+    return columns;
+}
+
+// The logical indexes of the sections a header shows, left to right.
+QList<int> VisibleSections(const QHeaderView* header)
+{
+    QList<int> sections;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            sections.append(header->logicalIndex(visual));
+    return sections;
+}
+
+// Every index of `model` below `parent`, depth first.
+QModelIndexList AllIndexes(const QAbstractItemModel* model, int column, const QModelIndex& parent = {})
+{
+    QModelIndexList indexes;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        indexes.append(model->index(row, column, parent));
+        indexes += AllIndexes(model, column, model->index(row, 0, parent));
+    }
+    return indexes;
 }
 
 } // namespace
@@ -687,9 +753,20 @@ private slots:
                  ini.section(QStringLiteral("frmAnalyse.lvDupe.Columns[0].Width="), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toInt());
     }
 
+    // Stored widths that leave every caption room keep their proportions; number columns
+    // stored narrower than their captions (as earlier versions squeezed them) come back
+    // wide enough for them. Either way, from then on nothing moves without the user.
+    void columnWidthsStayPutAcrossStarts_data()
+    {
+        QTest::addColumn<QList<int>>("given");
+        QTest::addColumn<bool>("proportional");
+        QTest::newRow("room for every caption") << QList<int>{200, 160, 100, 100, 90, 90, 70} << true;
+        QTest::newRow("squeezed numbers") << QList<int>{300, 200, 41, 41, 41, 41, 35} << false;
+    }
     void columnWidthsStayPutAcrossStarts()
     {
-        const QList<int> given = {300, 200, 90, 90, 90, 90, 100};
+        QFETCH(QList<int>, given);
+        QFETCH(bool, proportional);
         // Within the offscreen screen of 800 x 600, which stored geometry is fitted to.
         QString ini = QStringLiteral("[Layout]\nfrmAnalyse.Left=10\nfrmAnalyse.Top=10\nfrmAnalyse.Width=760\n"
                                      "frmAnalyse.Height=560\n");
@@ -704,7 +781,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.size(), QSize(760, 560));
             QTest::qWait(50);
-            QHeaderView* header = window.Grid()->ListView()->header();
+            auto* header = qobject_cast<TCaptionHeader*>(window.Grid()->ListView()->header());
+            QVERIFY(header);
             // "#" and "Anzahl" have no stored width and keep the one they start with.
             QCOMPARE(header->sectionSize(0), 80);
             QCOMPARE(header->sectionSize(1), 60);
@@ -712,13 +790,15 @@ private slots:
             for (int column = 0; column < header->count(); ++column)
                 total += header->sectionSize(column);
             QCOMPARE(total, window.Grid()->ListView()->viewport()->width());
+            for (int column = colQuelleVon; column <= colLaenge; ++column)
+                QCOMPARE(header->DisplayedCaption(column), header->model()->headerData(column, Qt::Horizontal).toString());
             window.close();
             afterStart.append(StoredColumnWidths(ReadFile(iniFile)));
         }
         // The first start fits the given widths to the window in their proportions ...
         const QList<int>& first = afterStart[0];
         const double scale = std::accumulate(first.begin(), first.end(), 0.0) / std::accumulate(given.begin(), given.end(), 0.0);
-        for (int n = 0; n < given.size(); ++n)
+        for (int n = 0; n < given.size() && proportional; ++n)
             QVERIFY2(std::abs(first[n] - given[n] * scale) <= 1.0, qPrintable(QStringLiteral("column %1: %2").arg(n).arg(first[n])));
         // ... and from then on nothing moves without the user.
         QCOMPARE(afterStart[1], first);
@@ -1140,6 +1220,173 @@ private slots:
                                 .arg(restored->width())
                                 .arg(restored->height())));
         QVERIFY(boxes.Calls.isEmpty());
+    }
+
+    // At the window's first size and at the screen's, with the columns of edited copies
+    // and without, in either language: every caption shows whole or cut cleanly with "…"
+    // and its whole text as the tooltip, and no value of a number column is cut.
+    void captionsAndLineNumbersAreNeverCutIntoFragments_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("editedCopies");
+        QTest::addColumn<QSize>("size");
+        for (bool english : {false, true})
+            for (bool edited : {false, true})
+                for (QSize size : {QSize(650, 531), QSize(800, 600)})
+                    QTest::addRow("%s, %s, %dx%d", english ? "EN" : "DE", edited ? "edited copies" : "lines",
+                                  size.width(), size.height())
+                        << english << edited << size;
+    }
+    void captionsAndLineNumbersAreNeverCutIntoFragments()
+    {
+        QFETCH(bool, english);
+        QFETCH(bool, editedCopies);
+        QFETCH(QSize, size);
+        QTemporaryDir src;
+        WriteFarDownCopies(src.path());
+        if (editedCopies)
+            WriteFile(iniFile, EditedCopiesConfig);
+        TFakeMessageBoxes boxes;
+        boxes.ConfirmAnswer = false;
+        QStringList arguments{QStringLiteral("twinwatch")};
+        if (english)
+            arguments.append(QStringLiteral("/EN"));
+        TfrmAnalyse window(arguments);
+        window.resize(size);
+        QVERIFY(ShowActive(window));
+        QCOMPARE(window.size(), size);
+        window.PathBox()->SetValue(src.path());
+        QVERIFY(SearchAndWait(window));
+        QVERIFY(boxes.Calls.isEmpty());
+        TResultGrid* grid = window.Grid();
+        QCOMPARE(grid->DetailColumnsShown(), editedCopies);
+        grid->meTreeExpandClick();
+        int fiveDigits = 0;
+        for (auto* view : {static_cast<TDupeTreeView*>(grid->ListView()), static_cast<TDupeTreeView*>(grid->MasterView())}) {
+            view == grid->ListView() ? grid->ShowList() : grid->ShowHierarchy();
+            QTRY_VERIFY(view->isVisible());
+            auto* header = qobject_cast<TCaptionHeader*>(view->header());
+            QVERIFY(header);
+            const QString name = view->objectName();
+            // Nothing scrolls sideways: the columns fill the view.
+            int total = 0;
+            for (int column : VisibleSections(header))
+                total += header->sectionSize(column);
+            QCOMPARE(total, view->viewport()->width());
+
+            const QImage image = header->viewport()->grab().toImage();
+            for (int column : VisibleSections(header)) {
+                const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+                const QString shown = header->DisplayedCaption(column);
+                const QString where = QStringLiteral("%1, column %2: \"%3\"").arg(name).arg(column).arg(shown);
+                if (shown != caption) {
+                    QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() >= 3 && caption.startsWith(shown.chopped(1)),
+                             qPrintable(where));
+                    QCOMPARE(HeaderToolTip(header, column), caption);
+                }
+                const QRect text = header->CaptionRect(column);
+                QVERIFY2(header->fontMetrics().horizontalAdvance(shown) <= text.width(), qPrintable(where));
+                // Drawn where it is said to be, clear of the section's edges: no letter is cut.
+                const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                                    header->viewport()->height());
+                const QList<int> ink = InkColumns(image, section);
+                QVERIFY2(!ink.isEmpty(), qPrintable(where));
+                QVERIFY2(ink.first() >= std::max(section.left() + 2, text.left() - 1), qPrintable(where));
+                QVERIFY2(ink.last() <= section.right() - 2, qPrintable(where));
+                if (column != header->sortIndicatorSection())
+                    QVERIFY2(ink.last() <= text.right() + 1, qPrintable(where));
+            }
+
+            // Every number whole, in the list and in the groups and pairs of the hierarchy.
+            for (int column : {int(colAnzahl), int(colQuelleVon), int(colQuelleBis), int(colZielVon), int(colZielBis), int(colLaenge)}) {
+                for (const QModelIndex& index : AllIndexes(view->model(), column)) {
+                    const QString value = index.data().toString();
+                    if (value.isEmpty())
+                        continue;
+                    fiveDigits += value.size() == 5 ? 1 : 0;
+                    const QString where = QStringLiteral("%1, column %2: %3").arg(name).arg(column).arg(value);
+                    QVERIFY2(view->ClippedCellText(index).isEmpty(), qPrintable(where));
+                    QVERIFY2(view->columnWidth(column) > view->fontMetrics().horizontalAdvance(value), qPrintable(where));
+                }
+            }
+        }
+        QVERIFY(fiveDigits > 0);
+    }
+
+    // The filter button, shown while the mouse is over a section or for good on a filtered
+    // column, takes its room beside the caption, never over it.
+    void filterButtonsNeverCoverACaption_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("DE") << false;
+        QTest::newRow("EN") << true;
+    }
+    void filterButtonsNeverCoverACaption()
+    {
+        QFETCH(bool, english);
+        QTemporaryDir src;
+        WriteFarDownCopies(src.path());
+        WriteFile(iniFile, EditedCopiesConfig);
+        TFakeMessageBoxes boxes;
+        boxes.ConfirmAnswer = false;
+        QStringList arguments{QStringLiteral("twinwatch")};
+        if (english)
+            arguments.append(QStringLiteral("/EN"));
+        TfrmAnalyse window(arguments);
+        QVERIFY(ShowActive(window));
+        window.PathBox()->SetValue(src.path());
+        QVERIFY(SearchAndWait(window));
+        // Unsorted, so that the ink of a section is its caption's and its button's alone.
+        window.Grid()->ListView()->sortByColumn(-1, Qt::AscendingOrder);
+        TFilterHeader* header = window.Grid()->ListHeader();
+        const auto check = [header](int column) {
+            const QString where = QStringLiteral("column %1: \"%2\"").arg(column).arg(header->DisplayedCaption(column));
+            QVERIFY2(header->IsButtonShown(column), qPrintable(where));
+            const QRect button = header->ButtonRect(column);
+            const QRect text = header->CaptionRect(column);
+            QVERIFY2(!text.isEmpty() && !button.intersects(text.adjusted(-1, 0, 1, 0)), qPrintable(where));
+            const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+            const QString shown = header->DisplayedCaption(column);
+            QVERIFY2(shown == caption || (shown.endsWith(QChar(0x2026)) && caption.startsWith(shown.chopped(1))),
+                     qPrintable(where));
+            // The ink left of the button is the caption's, within its rectangle.
+            const QImage image = header->viewport()->grab().toImage();
+            const int left = header->sectionViewportPosition(column);
+            const QList<int> ink = InkColumns(image, QRect(left, 0, button.left() - left, header->viewport()->height()));
+            QVERIFY2(!ink.isEmpty() && ink.first() >= text.left() - 1 && ink.last() <= text.right() + 1, qPrintable(where));
+        };
+        int checked = 0;
+        for (int column : VisibleSections(header)) {
+            const QPoint over(header->sectionViewportPosition(column) + 3, header->viewport()->height() / 2);
+            const QString before = header->DisplayedCaption(column);
+            QTest::mouseMove(header->viewport(), over);
+            QTRY_COMPARE(header->logicalIndexAt(over), column);
+            if (header->ButtonRect(column).isEmpty()) {
+                // Too narrow for a button: none shows, and the caption stays as it was.
+                QTest::qWait(20);
+                QVERIFY(!header->IsButtonShown(column));
+                QCOMPARE(header->DisplayedCaption(column), before);
+                continue;
+            }
+            QTRY_VERIFY(header->IsButtonShown(column));
+            check(column);
+            if (QTest::currentTestFailed())
+                return;
+            ++checked;
+        }
+        QVERIFY(checked >= 5);
+        // A filtered column keeps its button, and room for it beside its caption's first letters at least.
+        QTest::mouseMove(window.StartButton());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(header->viewport(), &leave);
+        for (int column : {int(colQuelle), int(colZielVon), int(colAehnlichkeit)}) {
+            window.Grid()->ListProxy()->SetColumnFilter(column, QStringLiteral("1"));
+            QApplication::processEvents();
+            check(column);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(header->DisplayedCaption(column).size() >= 3, qPrintable(header->DisplayedCaption(column)));
+        }
     }
 
 private:
