@@ -2,6 +2,7 @@
 
 #include "app/EditorCommand.h"
 #include "app/ErrorDisplay.h"
+#include "app/FocusButton.h"
 #include "app/Language.h"
 #include "settings/MessageBoxes.h"
 #include "app/OptionsDialog.h"
@@ -108,7 +109,7 @@ void TfrmAnalyse::BuildControls()
     lblPfad_->setObjectName(QStringLiteral("lblPfad"));
     cxEdtPath_ = new TPathBox(pnlTop_);
     cxEdtPath_->setObjectName(QStringLiteral("cxEdtPath"));
-    btnStart_ = new QPushButton(pnlTop_);
+    btnStart_ = new TFocusButton(pnlTop_);
     btnStart_->setObjectName(QStringLiteral("btnStart"));
     btnStart_->setDefault(true);
     // Not the button's own shortcut: a caption set later would replace it by its mnemonic.

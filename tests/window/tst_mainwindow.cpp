@@ -42,9 +42,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <Qsci/qsciscintilla.h>
@@ -1386,6 +1390,43 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             QVERIFY2(header->DisplayedCaption(column).size() >= 3, qPrintable(header->DisplayedCaption(column)));
+        }
+    }
+
+    // Tabbing to a button or a check box shows the focus on it, in each look the settings
+    // choose: the default button Start as well.
+    void keyboardFocusShowsOnEveryButton_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("style"); // empty: the one the program starts with
+        QTest::newRow("native") << QString() << QString();
+        QTest::newRow("standard") << QStringLiteral("[Config]\nNativeStyle=0\nUiStyle=2\n") << QStringLiteral("fusion");
+        QTest::newRow("flat") << QStringLiteral("[Config]\nNativeStyle=0\nUiStyle=0\n") << QStringLiteral("windows");
+    }
+    void keyboardFocusShowsOnEveryButton()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, style);
+        const QString styleBefore = QApplication::style()->name();
+        const auto restoreStyle = qScopeGuard([&] { QApplication::setStyle(QStyleFactory::create(styleBefore)); });
+        if (!config.isEmpty())
+            WriteFile(iniFile, config);
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        QCOMPARE(QApplication::style()->name(), style.isEmpty() ? styleBefore : style);
+        QVERIFY(ShowActive(window));
+        QLineEdit* path = window.PathBox()->ComboBox()->lineEdit();
+        const QList<QWidget*> buttons = {window.PathBox()->BrowseButton(), window.StartButton(), window.RecurseBox(),
+                                         window.FileListBox(), window.findChild<QToolButton*>(QStringLiteral("btnMenu"))};
+        for (QWidget* button : buttons) {
+            QVERIFY(button);
+            path->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(path->hasFocus());
+            const QImage away = button->grab().toImage();
+            for (int k = 0; k < buttons.size() && !button->hasFocus(); ++k)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(button->hasFocus(), qPrintable(button->objectName()));
+            const QImage focused = button->grab().toImage();
+            QVERIFY2(focused != away, qPrintable(QStringLiteral("%1 in %2").arg(button->objectName(), QApplication::style()->name())));
         }
     }
 
