@@ -428,12 +428,13 @@ void TDupeList::AddEntry(TDupeListEntry&& entry)
     };
     if (entryKeys_.Find(mirror.Hash(), sameAs(mirror)) >= 0)
         return;
+    // Nor the same pair twice: the key is added only where it is new.
     const EntryKey key = EntryKey::Of(entry.Source, entry.Dest);
-    if (entryKeys_.Find(key.Hash(), sameAs(key)) >= 0)
+    const auto position = static_cast<std::int32_t>(entries_.size());
+    if (entryKeys_.FindOrAdd(key.Hash(), position, sameAs(key)) != position)
         return;
     entry.Source.FileName = fileList_[static_cast<std::size_t>(entry.Source.FileId)];
     entry.Dest.FileName = fileList_[static_cast<std::size_t>(entry.Dest.FileId)];
-    entryKeys_.FindOrAdd(key.Hash(), static_cast<std::int32_t>(entries_.size()), sameAs(key));
     entries_.push_back(std::move(entry));
 }
 

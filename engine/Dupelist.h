@@ -118,7 +118,7 @@ public:
     // With IgnoreIdentifiers: the fewest different identifiers of a pair not the same as written.
     std::int32_t MinNames = 0;
     // Whether the every-run search runs: asked for, or implied by a token option or gaps.
-    bool EveryRunSearch() const { return EveryRun || Form.Tokens() || MaxGapLines > 0; }
+    bool EveryRunSearch() const { return EveryRunImplied(EveryRun, Form, MaxGapLines); }
     // Threads that read files ahead of the search; the results do not depend on it.
     unsigned ReaderThreads = DefaultReaderThreads();
     TDupeProgressEvent OnFileProgress;

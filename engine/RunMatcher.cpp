@@ -7,6 +7,7 @@
 #include <atomic>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -228,24 +229,23 @@ bool TRunMatcher::Extend(TWalk& w, std::int32_t i, std::int32_t j, TRunMatch& ma
         }
     };
     extendBack(seed);
-    const auto joinBefore = [&](const TRunSegment& run) {
+    // Joins a run across a gap to the nearest run of two lines (or, failing any, of one)
+    // that Candidate finds for a gap step; true when it did. Candidate gives the run a step
+    // of P and Q lines would join with Length lines, or nothing where that run would leave
+    // its stretch or overlap the other side.
+    const auto join = [&](TRunSegment run, const auto& candidate, const auto& extend, std::vector<TRunSegment>& into) {
         for (const std::int32_t length : {2, 1})
             for (const auto& [p, q] : steps) {
-                // The joined run ends at X and Y, and begins Length - 1 records before.
-                const std::int32_t x = run.Source - 1 - p;
-                const std::int32_t y = run.Dest - 1 - q;
-                const std::int32_t first = x - length + 1;
-                const std::int32_t firstDest = y - length + 1;
-                if (first < 0 || firstDest < 0 || !NoBoundary(first, run.Source) || !NoBoundary(firstDest, run.Dest)
-                    || (oneStretch && firstDest <= sourceLast) || (length == 1 && !Lone(x, y)))
+                const std::optional<TRunSegment> next = candidate(run, p, q, length);
+                if (!next || (length == 1 && !Lone(next->Source, next->Dest)))
                     continue;
                 const std::size_t mark = w.renaming.Mark();
-                if (!MatchLines(w, first, firstDest, length))
+                if (!MatchLines(w, next->Source, next->Dest, length))
                     continue;
-                TRunSegment joined{first, firstDest, length};
-                extendBack(joined);
+                TRunSegment joined = *next;
+                extend(joined);
                 if (length == 1 || Substantial(joined)) {
-                    w.before.push_back(joined);
+                    into.push_back(joined);
                     return true;
                 }
                 w.renaming.Rollback(mark);
@@ -253,7 +253,16 @@ bool TRunMatcher::Extend(TWalk& w, std::int32_t i, std::int32_t j, TRunMatch& ma
             }
         return false;
     };
-    while (joinBefore(w.before.empty() ? seed : w.before.back())) {
+    const auto runBefore = [&](const TRunSegment& run, std::int32_t p, std::int32_t q,
+                               std::int32_t length) -> std::optional<TRunSegment> {
+        const std::int32_t first = run.Source - p - length;
+        const std::int32_t firstDest = run.Dest - q - length;
+        if (first < 0 || firstDest < 0 || !NoBoundary(first, run.Source) || !NoBoundary(firstDest, run.Dest)
+            || (oneStretch && firstDest <= sourceLast))
+            return std::nullopt;
+        return TRunSegment{first, firstDest, length};
+    };
+    while (join(w.before.empty() ? seed : w.before.back(), runBefore, extendBack, w.before)) {
     }
     // Forward, the same.
     w.after.clear();
@@ -266,30 +275,17 @@ bool TRunMatcher::Extend(TWalk& w, std::int32_t i, std::int32_t j, TRunMatch& ma
             ++run.Length;
     };
     extendForward(seed);
-    const auto joinAfter = [&](const TRunSegment& run) {
-        for (const std::int32_t length : {2, 1})
-            for (const auto& [p, q] : steps) {
-                const std::int32_t x = last(run) + 1 + p; // first of the run after
-                const std::int32_t y = run.Dest + run.Length + q;
-                if (x + length > count_ || y + length > count_ || !NoBoundary(last(run), x + length - 1)
-                    || !NoBoundary(run.Dest + run.Length - 1, y + length - 1) || (oneStretch && x + length - 1 >= destFirst)
-                    || (length == 1 && !Lone(x, y)))
-                    continue;
-                const std::size_t mark = w.renaming.Mark();
-                if (!MatchLines(w, x, y, length))
-                    continue;
-                TRunSegment joined{x, y, length};
-                extendForward(joined);
-                if (length == 1 || Substantial(joined)) {
-                    w.after.push_back(joined);
-                    return true;
-                }
-                w.renaming.Rollback(mark);
-                return false;
-            }
-        return false;
+    const auto runAfter = [&](const TRunSegment& run, std::int32_t p, std::int32_t q,
+                              std::int32_t length) -> std::optional<TRunSegment> {
+        const std::int32_t first = last(run) + 1 + p;
+        const std::int32_t firstDest = run.Dest + run.Length + q;
+        if (first + length > count_ || firstDest + length > count_ || !NoBoundary(last(run), first + length - 1)
+            || !NoBoundary(run.Dest + run.Length - 1, firstDest + length - 1)
+            || (oneStretch && first + length - 1 >= destFirst))
+            return std::nullopt;
+        return TRunSegment{first, firstDest, length};
     };
-    while (joinAfter(w.after.empty() ? seed : w.after.back())) {
+    while (join(w.after.empty() ? seed : w.after.back(), runAfter, extendForward, w.after)) {
     }
     match.Segments.assign(w.before.rbegin(), w.before.rend());
     match.Segments.push_back(seed);

@@ -76,9 +76,6 @@ public:
     std::vector<TRunMatch> Find(const std::function<void(std::int32_t)>& step, const std::function<bool()>& stopped,
                                 unsigned threads = 1);
 
-    // The window a seed spans.
-    std::int32_t Window() const { return window_; }
-
 private:
     class TRenaming {
     public:

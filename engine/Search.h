@@ -58,7 +58,7 @@ struct TSearchOptions {
     {
         return TTokenForm{SkipComments || IgnoreIdentifiers || IgnoreLiterals, IgnoreIdentifiers, IgnoreLiterals};
     }
-    bool EveryRunSearch() const { return EveryRun || Form().Tokens() || MaxGapLines > 0; }
+    bool EveryRunSearch() const { return EveryRunImplied(EveryRun, Form(), MaxGapLines); }
 };
 
 // The fewest tokens a pair of a search by tokens has on each side unless told otherwise:

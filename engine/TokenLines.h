@@ -20,6 +20,13 @@ struct TTokenForm {
     bool Tokens() const { return SkipComments || IgnoreIdentifiers || IgnoreLiterals; }
 };
 
+// Whether a search reports every maximal run: asked for, or implied by comparing tokens or
+// by joining runs across gaps.
+inline bool EveryRunImplied(bool everyRun, const TTokenForm& form, int maxGapLines)
+{
+    return everyRun || form.Tokens() || maxGapLines > 0;
+}
+
 // Beside each line record of such a search: what decides a pair's kind and size.
 struct TTokenRecord {
     std::uint32_t Exact = 0;      // the line's tokens, literals left out with IgnoreLiterals
