@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push button that shows where the keyboard focus is in every style. Some styles
 // (Fusion) tell a focused button only by the colour of its outline, which a default

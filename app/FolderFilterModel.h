@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder filter of the path box, in front of a QFileSystemModel: every folder
 // the box offers (in its completion, its drop-down tree and its "..." dialog) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the path bar with Start, the result grid with the preview pane, and
 // the status bar with the progress of a run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options dialog behind the window menu: which files a run reads (file extensions,
 // whole files without the start marker), which it leaves out (exclude patterns), and how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The path box: an editable combo box that completes folders and files as the user
 // types, with a drop-down of the paths searched last and the tree of folders and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PathCombo.h"
 
 TPathCombo::TPathCombo(QWidget* parent) : QComboBox(parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit field of the path box: an editable combo box whose items are the paths
 // searched last. Its drop-down belongs to the path box (a folder tree), so opening

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "..." dialog of the path box: one dialog that picks a folder as well as a file.
 //

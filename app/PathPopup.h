@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drop-down of the path box: the paths searched last on top, then the tree of
 // folders and files from the computer's root "/", opened at the current path, with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program as started from the command line: the application object and the
 // main window, with the command line examined as the user gave it.

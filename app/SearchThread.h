@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs one search at a time on a worker thread, so that the window stays responsive:
 // progress and the end arrive on the window's thread through queued calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status line of the main window. It never asks for more width than the window
 // gives it: a text too long for the line, such as a deep file name while files are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures filling the result grid from a finished search (its block checksums and
 // groups are the search's), then expanding every group. Runs on the offscreen platform.
 #include "views/ResultGrid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the desktop program as a user meets it: the main window, a list file in the
 // path box with "file list" ticked, and the time from pressing Start until the grid is
 // filled, with the peak memory of the whole program. Runs on the offscreen platform.

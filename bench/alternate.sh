@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compares two builds of one program on the same work: runs OLD and NEW in turn, RUNS
 # times each, and prints the median wall time and peak memory of each and their ratio.
 # Alternating keeps a noisy machine's slow minutes from landing on one side only.

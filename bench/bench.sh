@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures twinwatch-cli on real Pascal trees (Debian's Free Pascal and Lazarus sources):
 # wall time, peak memory and the counters of a run over both trees with subfolders and
 # over a list file of the same files, beside the time of plainly reading those files, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What every benchmark script needs, sourced from the project's folder after `runs` and
 # `work` are set: the corpus packages, a Release build of twinwatch-cli in build-bench
 # (`cli`), the machine line, and best_of.

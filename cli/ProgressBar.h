@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line progress display on a terminal, with the remaining-time estimate.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // twinwatch-cli: duplicate detection for scripts and CI.
 #include "cli/CliOptions.h"
 #include "cli/ProgressBar.h"

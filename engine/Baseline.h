@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pairs of an earlier run that a team has accepted, and leaving them out of a result.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Block checksums of the reported pairs and their groups, shared by every front end.
 #pragma once
 

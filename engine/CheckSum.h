@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line normalisation and the CRC-32 checksums that make two lines "equal".
 #pragma once
 

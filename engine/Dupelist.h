@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duplicate search: collects source files, reads the lines after the start marker
 // and reports every run of equal consecutive lines found in two places.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Groups the occurrences of duplicated blocks by the checksum of the block's text.
 #pragma once
 

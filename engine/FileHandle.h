@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An open POSIX file descriptor that is closed on every way out.
 #pragma once
 

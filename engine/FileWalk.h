@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collecting the source files of a search: a folder (with or without its subfolders), a
 // single file, or a list file naming files and folders. Nothing here reads a source file.
 //

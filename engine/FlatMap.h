@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hash map over 32-bit keys for the token search's inner loops: open addressing in one
 // array, no allocation per entry, emptied at once by a generation count.
 #pragma once

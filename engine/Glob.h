@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Name patterns that leave parts of a searched tree out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hash table of small numbers (positions in the caller's own lists), kept flat: one
 // probe sequence of adjacent slots instead of a node per entry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the lines of a file began when the search read it, so that its duplicated
 // blocks can be read again without reading the whole file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store of significant source lines and the checksum index over it.
 #pragma once
 

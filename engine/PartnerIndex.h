@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fast comparison needs to know of every line record before it walks them.
 #pragma once
 

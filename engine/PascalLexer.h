@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pascal tokens, line by line: what the token search compares instead of a line's text.
 #pragma once
 

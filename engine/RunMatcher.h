@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The every-run search: every maximal pair of equal runs of lines, and with the token
 // options copies whose identifiers were renamed or whose runs a few changed lines part.
 //

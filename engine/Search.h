@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One search from options to result: walk, read, compare, block checksums and groups,
 // baseline. Both programs run their searches through RunSearch; neither puts the steps
 // together itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work split in two: one part on a thread of its own while the other runs on the calling
 // thread, as the comparison's two walks are.
 #pragma once

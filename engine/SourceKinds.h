@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files of a folder are source files: those whose name ends in one of the
 // chosen extensions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading source files into line records, ahead of the search on worker threads.
 #pragma once
 

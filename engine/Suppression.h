@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regions of a source file that the search leaves out: the lines between a line
 // "// twinwatch:off" and a line "// twinwatch:on", compared as any line is (blanks
 // and letter case do not count). An "off" without an "on" lasts to the end of the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading text files the way the duplicate search counts their lines.
 #pragma once
 

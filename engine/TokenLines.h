@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the token search keeps of every line it compares, beside the line's record.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling valid UTF-8 from other bytes in file names and source text, which may be in
 // any encoding.
 #pragma once

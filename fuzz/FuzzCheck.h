@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failed invariant in a fuzz target: prints what failed and aborts, so that libFuzzer
 // records the input as a crash (assert() is compiled out in a release build).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the command-line option parser (tw::cli::ParseOptions). The input is
 // split on NUL bytes into the arguments. A UsageError is an expected outcome; any other
 // exception, a crash or a broken invariant is a fault.

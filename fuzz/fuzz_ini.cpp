@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the ini reader and writer (TIniFile). The input is the file's content,
 // then optionally a byte 0x1D and writes to make: records separated by 0x1E, each
 // "section 0x1F key 0x1F value [0x1F kind]" where kind "i" writes an integer and "b"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the line splitter (ForEachLine, ForEachLineInRange) and the line
 // normalisation and checksums (NormalForm, ForEachNormalLine, TextCheckSum, StrCRC32). The input is the text of a source file.
 #include "engine/CheckSum.h"

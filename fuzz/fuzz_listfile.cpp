@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the list-file reader (SplitListText, LoadListFile). The input is the
 // content of a list file: one file or folder name a line, perhaps behind a UTF-8
 // byte-order mark.

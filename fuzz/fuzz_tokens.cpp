@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the Pascal lexer, the token keys of a line, and the every-run matcher with
 // renaming and gaps over the lines of the input. The input is the text of a source file;
 // every line with a token becomes a record, and a line starting with "#!" begins a new

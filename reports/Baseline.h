@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a baseline: the pairs of an earlier run that a CI job has accepted, kept as a
 // json report of twinwatch-cli.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Code Climate report as GitLab shows it in merge requests (Code Quality).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CPD XML report, as Jenkins' warnings plugin reads duplications.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fingerprints that let a CI service recognise a finding from one run to the next.
 #pragma once
 

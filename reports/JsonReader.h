@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading JSON documents, such as an earlier report given as a baseline.
 #pragma once
 

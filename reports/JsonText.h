@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JSON text for the reports of twinwatch-cli.
 #pragma once
 

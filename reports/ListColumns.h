@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The columns of the result list, the one definition the grid and the reports share: which
 // value of a pair each holds, in order, and how the reports head them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole output file (a report, an export, the settings file) without ever
 // destroying what stood at its name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reports say of a pair found by the every-run search beyond its lines: kind,
 // tokens, renaming, gaps, similarity. Reports of the line search have none of it.
 #pragma once

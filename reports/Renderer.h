@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every report format behind one interface: a renderer turns a search result into the
 // bytes of one report, and WriteReport puts them where they belong.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report formats by name and by file-name ending.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names as CI services want them in a report: relative to the folder the job runs
 // in (the checkout), so that they point into the repository wherever it was cloned.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SARIF 2.1.0 report, as code scanning services (GitHub's among them) take it in.
 #pragma once
 

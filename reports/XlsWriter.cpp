@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Excel 97-2003 (.xls) writer: a BIFF8 workbook stream with one worksheet of
 // text cells, stored as the "Workbook" stream of an OLE2 compound file.
 //

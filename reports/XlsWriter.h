@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spreadsheet export: writes a table of text cells as an Excel 97-2003
 // workbook (.xls: BIFF8 records in an OLE2 compound file).
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that a manual page, as man shows it, names every long option that
 # `twinwatch-cli --help` lists. Prints the missing ones and fails when there are any.
 # Usage: bash scripts/check-man-options.sh TWINWATCH_CLI MANUAL_PAGE

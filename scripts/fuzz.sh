@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of fuzz/ in build-fuzz (clang; AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each one for SECONDS (default 60) on a scratch copy
 # of its seed corpus fuzz/corpus/<target>/. Fails when a target finds a crash (or a leak,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package of a finished build, installs it, checks the installed copy
 # as a user meets it, and removes the package again.
 #

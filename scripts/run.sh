@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Twinwatch and starts it.
 # The desktop window needs a display; on a server without one, run it under Xvfb:
 #   xvfb-run -a bash scripts/run.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages needed to build, test and run Twinwatch.
 # Safe to run again: only missing packages are installed.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Twinwatch and runs every test: once in a normal build
 # (then also its Debian package, installed and started), once built with AddressSanitizer
 # and UndefinedBehaviorSanitizer; then runs each fuzz target for 60 seconds (scripts/fuzz.sh).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message box of the program goes through IMessageBoxes, so that tests
 // can answer them without a modal loop: install a fake with SetMessageBoxes().

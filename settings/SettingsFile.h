@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps its settings: an ini file named after the running
 // executable. A portable copy (a build folder, a folder unpacked anywhere)

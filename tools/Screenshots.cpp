@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's screenshots: the main window after a search, its hierarchy and one
 // comparison window, each at the size it opens with, in German, or in English with /EN
 // (files named ...-en.png). Run it on a real display or under Xvfb: tools/screenshots.sh.

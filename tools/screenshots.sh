@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots under Xvfb, in German and in English: a search over
 # Lazarus's SynEdit sources.
 # Usage: bash tools/screenshots.sh [FOLDER]

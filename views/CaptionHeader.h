@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A horizontal header whose captions never spill over the edges of their sections: a
 // caption too long for its section is cut at its end with "…" and shows whole as the

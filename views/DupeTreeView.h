@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tree view of the result grid: read-only rows, incremental search in
 // the focused column, a tooltip with the full text of a clipped cell, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The comparison window "frmEdit": the whole source file and the whole
 // destination file of a duplicate pair side by side, read-only, with Pascal

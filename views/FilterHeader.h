@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The column header of the result list, with a filter button in every
 // section as data grids have: a small funnel at the right end of the section.

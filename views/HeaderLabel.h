@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The header of a comparison pane: a file name and its line range. Too narrow for both,
 // it cuts the name in the middle, so that its start and the file's own name stay, and

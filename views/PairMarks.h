@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the two sides of an edited copy differ, for the source panes to show: the tokens
 // that differ within its matched lines (renamed identifiers, changed literals) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The result grid "cgDupe": the flat list of duplicate pairs and the
 // hierarchy of their groups, on two tabs, with the navigation between them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview pane "pnlMemo" below the result grid: a title bar with the
 // file name (lblMemoFileName) and the read-only pane "memoresult" showing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names and source lines between the engine's bytes and Qt's strings.
 //

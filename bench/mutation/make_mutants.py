@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the mutation benchmark: edited copies of Pascal fragments planted in other files.
 
 Fragments of 8-20 lines are taken from the statement parts of the Free Pascal and Lazarus

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The mutation benchmark: how many edited copies of Pascal fragments a duplicate search
 # finds, per kind of edit, for twinwatch-cli and for the peer jscpd.
 #

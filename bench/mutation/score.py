@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Recall of duplicate-code reports on the mutation benchmark, per kind of edit.
 
 Usage: score.py [--tsv] [--jscpd-tree DIR] TRUTH NAME=REPORT [NAME=REPORT ...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes COPIES mutated copies of a Pascal tree, for measuring how the search scales.
 
 Copy k renames every word of every line (keywords included) with the suffix _k, the same

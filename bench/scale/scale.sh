@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How the search scales: twinwatch-cli over 1, 2, 4 and 8 mutated copies of the real
 # corpus (Debian's Free Pascal and Lazarus sources, .pas files). Prints wall time, peak
 # memory, and time and bytes per stored line for each size; both should stay flat.

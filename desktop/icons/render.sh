@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program icon twinwatch.svg into the PNG sizes that are installed and
 # built into the program. The PNGs are kept in the repository, so a build needs no
 # SVG renderer; run this after changing the SVG (needs rsvg-convert, Debian package

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stand-in for the user's editor: a real program (a shell script that the tests start
 // without a shell) that writes the arguments it got, each ended by a NUL, to the file

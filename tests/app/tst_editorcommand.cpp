@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor command of the settings file: how it is split and filled in, and the real
 // programs it starts, with file names that would do harm in a shell.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's settings in section Config and the font keys of Layout.
 
 #include "tests/settings/TestFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interface texts in German and English, the language switch and the summary line.
 
 #include "tests/settings/FakeMessageBoxes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // twinwatch-cli finding edited copies: the options, what each report says of a pair's
 // kind, and baselines of the two kinds of search. Every report is read back by Python.
 #include "tests/cli/CliRunner.h"

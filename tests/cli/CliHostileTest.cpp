@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // twinwatch-cli among FIFOs, devices, links, read-only reports and names that are not
 // UTF-8: it never hangs, never replaces what it should write into, never garbles a name.
 #include "tests/cli/CliRunner.h"

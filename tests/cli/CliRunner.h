@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real twinwatch-cli with its output caught in files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real twinwatch-cli on fixture folders and checks its output and exit codes.
 #include "tests/cli/CliRunner.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // twinwatch-cli where a walk meets what it cannot read, where one file has two names, and
 // where the report goes through a descriptor the shell opened or a signal is ignored.
 #include "tests/cli/CliRunner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON reader the baseline is read with: values, escapes back to the bytes the
 // reports wrote, and faults named by line and column.
 #include "reports/JsonReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing outputs over whatever stands at the name: links, devices, FIFOs, read-only and
 // hard-linked files, in folders that may or may not be writable.
 #include "reports/OutputFile.h"

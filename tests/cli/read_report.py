@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a report of twinwatch-cli with Python's own parsers and prints what it holds,
 one item per line, for the C++ tests to compare. Strings are printed as JSON literals
 (ASCII only), so any character survives the trip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/CheckSum.h"
 #include "engine/TextFile.h"
 #include "tests/engine/ReferenceNormalForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder chain deeper than a path can name (30 levels of 200 bytes: 6,000 bytes), made
 // one level at a time from the folder above, with source files at its bottom. Taken down
 // the same way, since no path reaches it.

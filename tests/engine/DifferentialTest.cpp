@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The indexed search counts the partners it does not need to walk; it must still give
 // exactly what walking every partner gives, with and without the index.
 #include "engine/Dupelist.h"

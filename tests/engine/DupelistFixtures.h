@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small source trees and the search set up as most tests of it want it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An original unit and an edited copy of it, for the tests of edited copies in every
 // program: the copy renames Add and Total, changes every literal, adds a comment and
 // rewrites one line (line 10). With renamed identifiers and changed literals the two are a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The every-run search and the token options: every maximal run, renamed copies, joins
 // across gaps, bounded output, and a check against a brute-force reference.
 #include "engine/PascalLexer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking at files the way the tests of outputs and hostile entries need to.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a real file system holds besides source files: FIFOs, devices, links to them,
 // list files written on Windows. None of it may block the search or exhaust memory.
 #include "engine/Dupelist.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The partners the fast comparison starts from, against the plain definition: every
 // other record with the same checksum, and the first of them whose next record (in the
 // same part of its file) has the same checksum as this record's next record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Pascal lexer: which tokens a line gives, comments that span lines, and which texts
 // compare equal.
 #include "engine/PascalLexer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The normal form of a line written out plainly, for tests to hold the engine's fast
 // forms against: every byte above 32, upper-cased by the Windows-1252 table; empty when
 // what is kept begins with "//".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search entry point: options in the user's terms, progress and stopping, and what
 // comes back (entries with their groups, counters, warnings and errors as codes).
 #include "engine/Search.h"

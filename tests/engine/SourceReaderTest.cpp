@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines a file gives the search: after the marker or from the first line, without
 // the suppressed regions, and with a boundary on the first line stored and where a
 // region lay between two lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads an .xls file back with an independent reader: xlrd, through
 // tests/xls/read_xls.py, which fails on any warning of xlrd.

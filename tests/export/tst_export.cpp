@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spreadsheet export: real tree views over real models on the offscreen
 // platform, real files in temporary folders, every written file read back
 // with xlrd. Message boxes are answered by the recording fake, the save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recording stand-in for the program's message boxes: it remembers every
 // box asked for and answers Confirm() with a preset value, so code that shows

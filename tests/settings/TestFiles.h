@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Raw file access for the tests: the ini layer promises byte-exact files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ini layer: lookup rules, integer forms, byte-exact writing, write errors.
 
 #include "tests/settings/TestFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layout store: lookup, file round trips, storing and restoring windows.
 
 #include "tests/settings/TestFiles.h"

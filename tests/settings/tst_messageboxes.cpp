@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's message boxes: what the real dialogs look like, and replacing them.
 
 #include "tests/settings/FakeMessageBoxes.h"

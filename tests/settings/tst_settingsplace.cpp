@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a copy of the program keeps its settings file: beside a portable copy, in the
 // user's configuration folder for an installed one. The executables are empty files in
 // temporary folders; the settings file is written and read back for real.

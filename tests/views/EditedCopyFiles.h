@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An original and two copies of it (tests/engine/EditedCopyFixture.h), for the tests of
 // edited copies: c.pas is the original as it is. Searched with renamed identifiers and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison window: marked lines, caret following, header click, keys,
 // names and the geometry kept in the layout store.
 

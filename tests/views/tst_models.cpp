@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list and hierarchy models and the list's sort/filter proxy.
 
 #include "views/models/HierarchyModel.h"

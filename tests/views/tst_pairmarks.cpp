@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the sides of an edited copy differ: the pairs of real searches over an original
 // and its edited copy, and sides that no longer pair up as the search found them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result grid filled from real searches over small Pascal files: values,
 // groups, sorting, lazy details, errors, navigation, menus, filters.
 

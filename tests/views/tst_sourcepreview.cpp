@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview pane: line ranges, their numbering, and what a failed read leaves.
 
 #include "tests/views/EditedCopyFiles.h"

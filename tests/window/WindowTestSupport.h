@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: a small fixture with one duplicate pair, and a window
 // brought to the front so that its shortcuts work.

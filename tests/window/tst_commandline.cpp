@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program started the way a user starts it, with one of Qt's own options first:
 // "twinwatch -reverse /EN". Only a first argument "/EN" asks for English, and the
 // first argument as given is "-reverse", although Qt removes it before the window

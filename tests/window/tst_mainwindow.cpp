@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the offscreen platform: runs over fixture folders, the settings
 // file it writes, the language switch, the layout kept across starts and fitted to the
 // screen, file names that are not UTF-8, and exports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog behind the window menu, on the offscreen platform: what it shows
 // and keeps, and how its settings reach a run and the settings file.
 #include "app/MainWindow.h"

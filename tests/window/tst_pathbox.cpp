@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path box of the main window as a user meets it, on the offscreen platform: its
 // drop-down tree and history, the "..." dialog, and files dropped on the window.
 #include "app/MainWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's search on its worker thread, on the offscreen platform: the same
 // pairs and reports as twinwatch-cli, cancelling with the button and with Esc, and the
 // window's events while a long search runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes real .xls files into a temporary folder and reads them back with an
 // independent reader (xlrd, through read_xls.py).
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads an .xls file with xlrd and prints its sheets for the C++ tests.
 
 Usage: read_xls.py FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Export nach Excel" command: writes what a result view shows to an .xls
 // file chosen in a save dialog and offers to open the file afterwards.

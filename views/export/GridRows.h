@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cells of a tree view exactly as it shows them, ready for the
 // spreadsheet writer.

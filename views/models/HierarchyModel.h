@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the result hierarchy: one group row per block checksum, each
 // with the list rows of its pairs as detail rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/models/HierarchyProxy.h"
 
 #include "views/models/HierarchyModel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sorting in front of a TDupeHierarchyModel: by its SortRole, texts without
 // regard to letter case, rows that compare equal in their model order. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the result list: one row per duplicate pair, the nine columns
 // the reports share (TDupeColumn) and the two of edited copies (TDetailColumn),

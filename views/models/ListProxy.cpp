@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/models/ListProxy.h"
 
 #include "views/models/ListModel.h"
