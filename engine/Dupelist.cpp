@@ -52,6 +52,7 @@ bool TDupeList::Execute()
             list.fileList_ = {};
             list.dataset_ = TMemDataset();
             list.fileStarts_ = {};
+            list.leftOut_ = {};
             list.tokenRecords_ = {};
             list.idents_ = {};
             list.identNames_ = {};
@@ -65,9 +66,53 @@ bool TDupeList::Execute()
     if (!found)
         return false;
     Compare();
+    CountFigures();
     const auto elapsed = std::chrono::steady_clock::now() - start;
     elapsedMs_ = static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     return true;
+}
+
+void TDupeList::CountFigures()
+{
+    figures_ = {};
+    const std::vector<TMemRecord>& r = dataset_.Records();
+    // Each file's pair sides as line ranges, merged, then the records within them counted:
+    // a line inside several pairs counts once.
+    std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> ranges(fileList_.size());
+    const auto add = [&](const TDupeLines& side) {
+        if (side.FileId >= 0 && static_cast<std::size_t>(side.FileId) < ranges.size())
+            ranges[static_cast<std::size_t>(side.FileId)].emplace_back(side.FirstLine, side.LastLine);
+    };
+    for (const TDupeListEntry& e : entries_) {
+        add(e.Source);
+        add(e.Dest);
+        const TPairKind kind = e.Detail ? e.Detail->Kind : TPairKind::Exact;
+        ++(kind == TPairKind::Exact ? figures_.Pairs.Exact : kind == TPairKind::Renamed ? figures_.Pairs.Renamed : figures_.Pairs.Similar);
+    }
+    for (std::size_t f = 0; f < fileList_.size(); ++f) {
+        if (leftOut_[f])
+            continue;
+        const auto first = r.begin() + fileStarts_[f];
+        const auto last = r.begin() + fileStarts_[f + 1];
+        TFileFigures file;
+        file.Name = fileList_[f];
+        file.Lines.CodeLines = last - first;
+        auto& spans = ranges[f];
+        std::sort(spans.begin(), spans.end());
+        std::int32_t coveredTo = 0; // lines up to here are counted
+        const auto lineOf = [](const TMemRecord& record, std::int32_t line) { return static_cast<std::int32_t>(record.LineNumber) < line; };
+        for (auto [from, to] : spans) {
+            from = std::max(from, coveredTo + 1);
+            if (from > to)
+                continue;
+            // A file's records are in line order.
+            const auto begin = std::lower_bound(first, last, from, lineOf);
+            const auto end = std::lower_bound(begin, last, to + 1, lineOf);
+            file.Lines.DuplicatedLines += end - begin;
+            coveredTo = to;
+        }
+        figures_.Files.push_back(std::move(file));
+    }
 }
 
 bool TDupeList::CollectFiles()
@@ -103,7 +148,8 @@ void TDupeList::ReadFiles()
     // A real file reached by a second name (a link, a list naming it twice, or a
     // folder and a file in it) is read under the name it was first met by only.
     std::unordered_set<TFileId, TFileIdHash> seen;
-    std::vector<bool> leftOut(fileList_.size());
+    std::vector<bool>& leftOut = leftOut_;
+    leftOut.assign(fileList_.size(), false);
     const auto leaveOut = [&](std::int32_t i) {
         leftOut[static_cast<std::size_t>(i)] = true;
         lineMarks_.emplace_back();

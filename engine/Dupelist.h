@@ -3,6 +3,7 @@
 // and reports every run of equal consecutive lines found in two places.
 #pragma once
 
+#include "engine/Figures.h"
 #include "engine/FileWalk.h"
 #include "engine/IndexTable.h"
 #include "engine/LineMarks.h"
@@ -165,6 +166,9 @@ public:
     std::int32_t ElapsedMs() const { return elapsedMs_; }
     // Files read, each real file (device and inode) once however many names lead to it.
     std::int32_t FilesRead() const { return filesRead_; }
+    // Code and duplicated lines of every file read, and the pairs by kind, over every
+    // entry the search found (Figures.h); the folders are left to AddFolderFigures.
+    TDuplicationFigures TakeFigures() { return std::move(figures_); }
 
 private:
     // The walk (FileWalk.h): false when it found no file.
@@ -175,6 +179,8 @@ private:
     // The every-run search (RunMatcher.h).
     void CompareRuns();
     void CompareLiteral();
+    // Fills figures_ from the records and the entries, while the records are there.
+    void CountFigures();
     void CompareFast();
     // A walk over the records From..To - 1, which no run crosses (To is where a file
     // begins or a suppressed region lay before, or the end): what it marks and finds.
@@ -219,6 +225,8 @@ private:
     std::vector<TDupeListEntry> entries_;
     std::vector<std::string> fileList_;
     std::vector<bool> namedFiles_; // named directly rather than met by a walk, by file id
+    std::vector<bool> leftOut_;    // not read (unreadable, or a second name of a file read), by file id
+    TDuplicationFigures figures_;
     TMemDataset dataset_;
     std::vector<std::int32_t> fileStarts_; // position of each file's first record, then the record count
     std::vector<TLineMarks> lineMarks_;    // by file id

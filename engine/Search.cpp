@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stop_token>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <thread>
 
@@ -116,6 +117,14 @@ void Fill(TDupeList& list, const TSearchOptions& options)
     list.MinNames = MinNames;
 }
 
+// The folder the figures are given below: the folder searched; for a list file or a
+// single file, none (the files' shared folder is taken).
+std::string FiguresRoot(const TSearchOptions& options)
+{
+    std::error_code error;
+    return !options.UseFileList && std::filesystem::is_directory(options.Path, error) ? options.Path : std::string();
+}
+
 TSearchMessage ErrorOf(TSearchMessageCode code, std::string text)
 {
     TSearchMessage error;
@@ -197,6 +206,8 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
         else
             ComputeBlockGroups(list, result.Groups, list.ReaderThreads);
         result.Entries = list.TakeEntries();
+        result.Figures = list.TakeFigures();
+        AddFolderFigures(result.Figures, FiguresRoot(options));
         if (options.Baseline)
             result.BaselineKnown = LeaveOutKnownPairs(result.Entries, result.Groups, *options.Baseline);
         observer.Progress(TSearchPhase::Grouping, TDupeProgressKind::dpDone, list.Count(), noFile);

@@ -16,6 +16,7 @@
 #include "engine/Baseline.h"
 #include "engine/Dupelist.h"
 #include "engine/Dupetree.h"
+#include "engine/Figures.h"
 
 #include <cstdint>
 #include <memory>
@@ -130,6 +131,9 @@ struct TSearchResult {
     std::vector<TDupeListEntry> Entries;
     TDupeTree Groups;
     TSearchCounters Counters;
+    // How much is duplicated, counted over every pair the search found (also those a
+    // baseline leaves out of Entries).
+    TDuplicationFigures Figures;
     // With a baseline: the number of pairs it left out.
     std::optional<std::int32_t> BaselineKnown;
     std::vector<TSearchMessage> Warnings;

@@ -3,6 +3,8 @@
 
 #include "reports/CodeClimate.h"
 #include "reports/CpdXml.h"
+#include "reports/HtmlReport.h"
+#include "reports/Markdown.h"
 #include "reports/OutputFile.h"
 #include "reports/PairDetail.h"
 #include "reports/Report.h"
@@ -59,6 +61,18 @@ public:
     bool Streams() const override { return false; }
 };
 
+// Reads the source files again for the blocks' text, and can fail on the way.
+class THtmlRenderer : public TReportRenderer {
+public:
+    void Render(std::ostream& out, const TSearchResult& result) const override { WriteHtml(out, result); }
+    bool Streams() const override { return false; }
+};
+
+class TMarkdownRenderer : public TReportRenderer {
+public:
+    void Render(std::ostream& out, const TSearchResult& result) const override { WriteMarkdown(out, result); }
+};
+
 // The list as a spreadsheet holds it: text cells are UTF-8, so file names that are not
 // are written with \xHH escapes.
 XlsRows XlsTable(const TSearchResult& result)
@@ -108,6 +122,8 @@ std::unique_ptr<TReportRenderer> MakeRenderer(TReportFormat format)
     case TReportFormat::Sarif: return std::make_unique<TSarifRenderer>();
     case TReportFormat::CodeClimate: return std::make_unique<TCodeClimateRenderer>();
     case TReportFormat::Cpd: return std::make_unique<TCpdRenderer>();
+    case TReportFormat::Html: return std::make_unique<THtmlRenderer>();
+    case TReportFormat::Markdown: return std::make_unique<TMarkdownRenderer>();
     case TReportFormat::Text: break;
     }
     return std::make_unique<TTextRenderer>();

@@ -16,7 +16,8 @@ constexpr TFormatName FormatNames[] = {
     {TReportFormat::Text, "text"},   {TReportFormat::Csv, "csv"},
     {TReportFormat::Json, "json"},   {TReportFormat::Xls, "xls"},
     {TReportFormat::Sarif, "sarif"}, {TReportFormat::CodeClimate, "codeclimate"},
-    {TReportFormat::Cpd, "cpd"},
+    {TReportFormat::Cpd, "cpd"},     {TReportFormat::Html, "html"},
+    {TReportFormat::Markdown, "markdown"},
 };
 
 } // namespace
@@ -42,6 +43,7 @@ std::optional<TReportFormat> ReportFormatOfFileName(const std::string& fileName)
     static constexpr TFormatName Endings[] = {
         {TReportFormat::Text, ".txt"}, {TReportFormat::Csv, ".csv"},     {TReportFormat::Json, ".json"},
         {TReportFormat::Xls, ".xls"},  {TReportFormat::Sarif, ".sarif"}, {TReportFormat::Cpd, ".xml"},
+        {TReportFormat::Html, ".html"}, {TReportFormat::Html, ".htm"},   {TReportFormat::Markdown, ".md"},
     };
     std::string name = fileName;
     AnsiLowerInPlace(name);
