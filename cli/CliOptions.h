@@ -2,8 +2,12 @@
 // Command-line options of twinwatch-cli.
 #pragma once
 
+#include "reports/FigureText.h"
 #include "reports/ReportFormat.h"
 
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,8 +16,15 @@ namespace tw::cli {
 
 using OutputFormat = reports::TReportFormat;
 
+// One report of a run: --report FORMAT:FILE, FILE "-" for standard output.
+struct ReportTarget {
+    OutputFormat format = OutputFormat::Text;
+    std::string file;
+};
+
 struct CliOptions {
-    std::string path;
+    // Every PATH, in the order given; with fileList, "-" is the list on standard input.
+    std::vector<std::string> paths;
     bool recurse = false;
     bool fileList = false;
     int minLines = 4;                       // smallest reported block, as given (the search takes at least 4)
@@ -26,6 +37,11 @@ struct CliOptions {
     OutputFormat format = OutputFormat::Text;
     std::string output;                     // empty or "-": standard output
     bool failOnDuplicates = false;
+    bool formatGiven = false;               // -f or -o was given
+    std::vector<ReportTarget> reports;      // --report, in the order given
+    std::optional<double> threshold;        // --threshold PERCENT
+    std::optional<int> errorLines;          // --error-lines N
+    int sarifMaxResults = reports::TReportSettings::DefaultSarifMaxResults;
     // Finding edited copies (see the search's options of the same names).
     bool skipComments = false;
     bool ignoreIdentifiers = false;
@@ -33,9 +49,14 @@ struct CliOptions {
     int maxGapLines = 0;
     bool everyRun = false;
     int minTokens = -1;                     // below 0: the search's default
+    std::int64_t maxSize = 0;               // --max-size in bytes; 0: no limit
+    bool failOnEmpty = false;               // exit with 2 when no line was stored
     bool quiet = false;
     bool help = false;
     bool version = false;
+    // The long names (without "--") of the options given: a project file's settings
+    // give way to them.
+    std::set<std::string> given;
 };
 
 class UsageError : public std::runtime_error {

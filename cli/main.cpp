@@ -3,14 +3,17 @@
 #include "cli/CliOptions.h"
 #include "cli/ProgressBar.h"
 #include "engine/Search.h"
+#include "packaging/BuildCommit.h"
 #include "reports/Baseline.h"
 #include "reports/Renderer.h"
 #include "reports/Report.h"
+#include "reports/Sarif.h"
 
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +45,15 @@ std::string Shortened(const std::string& name)
     return name.substr(0, head) + "..." + name.substr(tail);
 }
 
+// A name in quotes, shortened. (Built by appending: GCC 12 warns of a false overlap in
+// "\"" + name once inlined.)
+std::string QuotedName(const std::string& name)
+{
+    std::string quoted(1, '"');
+    quoted.append(Shortened(name)).push_back('"');
+    return quoted;
+}
+
 // A warning of the search in this program's words.
 std::string WarningText(const tw::TSearchMessage& warning)
 {
@@ -51,9 +63,9 @@ std::string WarningText(const tw::TSearchMessage& warning)
     case tw::TSearchMessageCode::MarkerNeverMatches:
         return "the start marker \"" + warning.Name
             + "\" holds blanks or control characters (or starts with //); no line can ever match it";
-    case tw::TSearchMessageCode::DanglingLink: return "\"" + Shortened(warning.File) + "\" is a link to nothing; passed over";
+    case tw::TSearchMessageCode::DanglingLink: return QuotedName(warning.File) + " is a link to nothing; passed over";
     case tw::TSearchMessageCode::BinaryFile:
-        return "\"" + Shortened(warning.File) + "\" holds NUL bytes near its start (binary?); read up to the first";
+        return QuotedName(warning.File) + " holds NUL bytes near its start (binary?); read up to the first";
     default: return warning.Text;
     }
 }
@@ -78,22 +90,42 @@ private:
     bool shown_;
 };
 
-// The summary for a report written to a file, and the end of a run that worked. The
-// process ends here, without taking apart the pairs and groups of a large tree piece by
-// piece: the system takes back their memory at once, and faster. Under AddressSanitizer
-// they are freed as usual, so that its leak check sees everything.
-// Where the report goes: a file, or standard output for no name and for "-".
-std::string ReportFile(const tw::cli::CliOptions& options)
+// The reports of a run: -f and -o (standard output by default) unless only --report
+// options are given, then each --report. A file name "-" stands for standard output.
+std::vector<tw::cli::ReportTarget> ReportTargets(const tw::cli::CliOptions& options)
 {
-    return options.output == "-" ? std::string() : options.output;
+    std::vector<tw::cli::ReportTarget> targets;
+    if (options.formatGiven || options.reports.empty())
+        targets.push_back({options.format, options.output});
+    targets.insert(targets.end(), options.reports.begin(), options.reports.end());
+    for (tw::cli::ReportTarget& target : targets)
+        if (target.file == "-")
+            target.file.clear();
+    return targets;
 }
 
-int Finish(const tw::cli::CliOptions& options, const tw::TSearchResult& result)
+tw::reports::TReportSettings ReportSettings(const tw::cli::CliOptions& options)
 {
-    if (!options.quiet && !ReportFile(options).empty())
-        std::cerr << tw::reports::SummaryLine(result) << '\n';
-    // Something left unread outweighs a gate: the figures speak of part of the tree only.
-    const int exitCode = !result.Skipped.empty() ? 2 : options.failOnDuplicates && !result.Entries.empty() ? 1 : 0;
+    tw::reports::TReportSettings settings;
+    settings.Threshold = options.threshold;
+    settings.ErrorLines = options.errorLines;
+    settings.SarifMaxResults = options.sarifMaxResults;
+    return settings;
+}
+
+// The summary when no report went to standard output, and the end of a run that worked.
+// The process ends here, without taking apart the pairs and groups of a large tree piece
+// by piece: the system takes back their memory at once, and faster. Under
+// AddressSanitizer they are freed as usual, so that its leak check sees everything.
+int Finish(const tw::cli::CliOptions& options, const tw::TSearchResult& result, bool reportOnStdout, bool reportFailed)
+{
+    const tw::reports::TReportSettings settings = ReportSettings(options);
+    if (!options.quiet && !reportOnStdout)
+        std::cerr << tw::reports::SummaryLine(result, settings) << '\n';
+    // Something left unread or unwritten outweighs a gate: the figures speak of part of
+    // the tree only, or did not reach their reader.
+    const bool gateFailed = (options.failOnDuplicates && !result.Entries.empty()) || ThresholdExceeded(result, settings);
+    const int exitCode = !result.Skipped.empty() || reportFailed ? 2 : gateFailed ? 1 : 0;
 #if !defined(__SANITIZE_ADDRESS__)
     std::cout.flush();
     std::cerr.flush();
@@ -136,7 +168,7 @@ int Run(const tw::cli::CliOptions& options)
     for (const tw::TSearchMessage& warning : result.Warnings)
         Warn(WarningText(warning));
     for (const tw::TSkippedEntry& skipped : result.Skipped)
-        Warn("cannot read \"" + Shortened(skipped.Name) + "\" (" + skipped.Reason + "); passed over");
+        Warn("cannot read " + QuotedName(skipped.Name) + " (" + skipped.Reason + "); passed over");
 
     switch (result.Outcome) {
     case tw::TSearchResult::TOutcome::NoFiles: return Fail("No files found in \"" + options.path + "\"");
@@ -145,14 +177,34 @@ int Run(const tw::cli::CliOptions& options)
     case tw::TSearchResult::TOutcome::Done: break;
     }
 
-    const std::string reportFile = ReportFile(options);
-    tw::reports::WriteReport(options.format, result, reportFile, std::cout);
-    if (reportFile.empty()) {
-        std::cout.flush();
-        if (!std::cout)
-            return Fail("cannot write to standard output");
+    // Each report on its own: one that cannot be written does not cost the others.
+    const tw::reports::TReportSettings settings = ReportSettings(options);
+    bool onStdout = false;
+    bool written = false;
+    bool failed = false;
+    for (const tw::cli::ReportTarget& target : ReportTargets(options)) {
+        try {
+            tw::reports::WriteReport(target.format, result, target.file, std::cout, settings);
+            if (target.file.empty()) {
+                onStdout = true;
+                std::cout.flush();
+                if (!std::cout)
+                    throw std::runtime_error("cannot write to standard output");
+            }
+            if (target.format == tw::reports::TReportFormat::Sarif
+                && result.Entries.size() > static_cast<std::size_t>(settings.SarifMaxResults))
+                Warn("sarif report: " + tw::reports::SarifLeftOutText(result.Entries.size(),
+                                                                      static_cast<std::size_t>(settings.SarifMaxResults)));
+            written = true;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& e) {
+            Fail(std::string(tw::reports::ReportFormatName(target.format)) + " report: " + e.what());
+            failed = true;
+        }
     }
-    return Finish(options, result);
+    // With no report written, the error says all there is.
+    return Finish(options, result, onStdout || !written, failed);
 }
 
 } // namespace
@@ -171,7 +223,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.version) {
-        std::cout << ProgramName << ' ' << tw::reports::ProgramVersion() << '\n';
+        std::cout << ProgramName << ' ' << tw::reports::ProgramVersion() << TWINWATCH_COMMIT_SUFFIX << '\n';
         return 0;
     }
     try {

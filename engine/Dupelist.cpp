@@ -76,14 +76,27 @@ void TDupeList::CountFigures()
 {
     figures_ = {};
     const std::vector<TMemRecord>& r = dataset_.Records();
-    // Each file's pair sides as line ranges, merged, then the records within them counted:
-    // a line inside several pairs counts once.
-    std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> ranges(fileList_.size());
-    const auto add = [&](const TDupeLines& side) {
-        if (side.FileId >= 0 && static_cast<std::size_t>(side.FileId) < ranges.size())
-            ranges[static_cast<std::size_t>(side.FileId)].emplace_back(side.FirstLine, side.LastLine);
+    const auto lineBefore = [](const TMemRecord& record, std::int32_t line) {
+        return static_cast<std::int32_t>(record.LineNumber) < line;
     };
-    for (const TDupeListEntry& e : entries_) {
+    // The records of lines From..To of file FileId: a file's records are in line order.
+    const auto recordsWithin = [&](std::size_t file, std::int32_t from, std::int32_t to) {
+        const auto first = r.begin() + fileStarts_[file];
+        const auto last = r.begin() + fileStarts_[file + 1];
+        const auto begin = std::lower_bound(first, last, from, lineBefore);
+        return static_cast<std::int32_t>(std::lower_bound(begin, last, to + 1, lineBefore) - begin);
+    };
+    // Each file's pair sides as line ranges, merged below: a line inside several pairs
+    // counts once.
+    std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> ranges(fileList_.size());
+    const auto add = [&](TDupeLines& side) {
+        if (side.FileId < 0 || static_cast<std::size_t>(side.FileId) >= ranges.size())
+            return;
+        const auto file = static_cast<std::size_t>(side.FileId);
+        ranges[file].emplace_back(side.FirstLine, side.LastLine);
+        side.CodeLines = recordsWithin(file, side.FirstLine, side.LastLine);
+    };
+    for (TDupeListEntry& e : entries_) {
         add(e.Source);
         add(e.Dest);
         const TPairKind kind = e.Detail ? e.Detail->Kind : TPairKind::Exact;
@@ -92,24 +105,18 @@ void TDupeList::CountFigures()
     for (std::size_t f = 0; f < fileList_.size(); ++f) {
         if (leftOut_[f])
             continue;
-        const auto first = r.begin() + fileStarts_[f];
-        const auto last = r.begin() + fileStarts_[f + 1];
         TFileFigures file;
         file.Name = fileList_[f];
-        file.Lines.CodeLines = last - first;
+        file.Lines.CodeLines = fileStarts_[f + 1] - fileStarts_[f];
         auto& spans = ranges[f];
         std::sort(spans.begin(), spans.end());
-        std::int32_t coveredTo = 0; // lines up to here are counted
-        const auto lineOf = [](const TMemRecord& record, std::int32_t line) { return static_cast<std::int32_t>(record.LineNumber) < line; };
+        std::int32_t countedTo = 0; // lines up to here are counted
         for (auto [from, to] : spans) {
-            from = std::max(from, coveredTo + 1);
+            from = std::max(from, countedTo + 1);
             if (from > to)
                 continue;
-            // A file's records are in line order.
-            const auto begin = std::lower_bound(first, last, from, lineOf);
-            const auto end = std::lower_bound(begin, last, to + 1, lineOf);
-            file.Lines.DuplicatedLines += end - begin;
-            coveredTo = to;
+            file.Lines.DuplicatedLines += recordsWithin(f, from, to);
+            countedTo = to;
         }
         figures_.Files.push_back(std::move(file));
     }
@@ -122,10 +129,14 @@ bool TDupeList::CollectFiles()
     walk.UseFileList = UseFileList;
     walk.Extensions = Extensions;
     walk.Exclude = Exclude;
+    walk.ExcludeFolder = ExcludeFolder;
+    walk.FolderExclude = FolderExclude;
+    walk.MaxFileSize = MaxFileSize;
+    walk.ListInput = ListInput;
     walk.OnListLineMiss = OnListLineMiss;
     walk.OnSkipped = OnSkipped;
     walk.OnDanglingLink = OnDanglingLink;
-    std::vector<TWalkedFile> files = walk.Collect(Path);
+    std::vector<TWalkedFile> files = Paths.empty() ? walk.Collect(Path) : walk.Collect(Paths);
     fileList_.reserve(files.size());
     namedFiles_.reserve(files.size());
     for (TWalkedFile& file : files) {
@@ -141,6 +152,7 @@ void TDupeList::ReadFiles()
     const auto fileCount = static_cast<std::int32_t>(fileList_.size());
     Notify(OnFileProgress, TDupeProgressKind::dpStart, fileCount);
     filesRead_ = 0;
+    filesWithoutMarker_ = 0;
     const bool withTokens = EveryRunSearch();
     TSourceReader reader(fileList_, TReadStart{StartLine, WholeFile, Form, withTokens}, ReaderThreads);
     std::size_t stored = 0;
@@ -185,6 +197,8 @@ void TDupeList::ReadFiles()
         linesRead_ += counts.lines;
         lineMarks_.push_back(reader.TakeLineMarks(i));
         ++filesRead_;
+        if (!counts.markerMet)
+            ++filesWithoutMarker_;
     }
     // Gathered once their number is known: the store is never grown and copied.
     std::vector<TMemRecord>& records = dataset_.Records();

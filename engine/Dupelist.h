@@ -27,6 +27,9 @@ struct TDupeLines {
     std::string FileName;
     std::int32_t FirstLine = 0;
     std::int32_t LastLine = 0;
+    // Lines within the side that the search compares (not blank, no comment alone); 0
+    // where not known.
+    std::int32_t CodeLines = 0;
 };
 
 // How far the two sides of a pair found by the every-run search agree.
@@ -104,6 +107,14 @@ public:
     // Files and folders a walk leaves out, matched against the path below the folder
     // walked (Path, or a folder named in the list file); an excluded folder is not entered.
     std::vector<TGlob> Exclude;
+    // More paths searched: when not empty, these instead of Path (TFileWalk::Collect).
+    std::vector<std::string> Paths;
+    // Patterns matched against the path below ExcludeFolder, the list named "-" and the
+    // largest file read, as TFileWalk takes them.
+    std::string ExcludeFolder;
+    std::vector<TGlob> FolderExclude;
+    const std::string* ListInput = nullptr;
+    std::int64_t MaxFileSize = 0;
     // Walk every partner of every record even when indexed; gives the same results as the
     // fast path and exists to check it.
     bool LiteralCompare = false;
@@ -166,6 +177,9 @@ public:
     std::int32_t ElapsedMs() const { return elapsedMs_; }
     // Files read, each real file (device and inode) once however many names lead to it.
     std::int32_t FilesRead() const { return filesRead_; }
+    // Files read in which the start marker line was never found: nothing of them was
+    // compared. 0 when whole files are read.
+    std::int32_t FilesWithoutMarker() const { return filesWithoutMarker_; }
     // Code and duplicated lines of every file read, and the pairs by kind, over every
     // entry the search found (Figures.h); the folders are left to AddFolderFigures.
     TDuplicationFigures TakeFigures() { return std::move(figures_); }
@@ -240,6 +254,7 @@ private:
     std::int64_t linesCompared_ = 0;
     std::int32_t elapsedMs_ = 0;
     std::int32_t filesRead_ = 0;
+    std::int32_t filesWithoutMarker_ = 0;
 
     struct EntryKey {
         std::int32_t v[6];

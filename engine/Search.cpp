@@ -93,9 +93,19 @@ private:
     std::jthread thread_; // last: started once the flag and the wake-up exist
 };
 
+std::vector<TGlob> Globs(const std::vector<std::string>& patterns)
+{
+    return std::vector<TGlob>(patterns.begin(), patterns.end());
+}
+
 void Fill(TDupeList& list, const TSearchOptions& options)
 {
     list.Path = options.Path;
+    list.Paths = options.Paths;
+    list.ListInput = options.ListInput ? &*options.ListInput : nullptr;
+    list.ExcludeFolder = options.ExcludeFolder;
+    list.FolderExclude = Globs(options.FolderExclude);
+    list.MaxFileSize = std::max<std::int64_t>(options.MaxFileSize, 0);
     list.StartLine = SearchMarker(options.StartLine);
     list.MinLines = SearchMinLines(options.MinLines);
     list.Indexed = options.Indexed;
@@ -103,9 +113,7 @@ void Fill(TDupeList& list, const TSearchOptions& options)
     list.UseFileList = options.UseFileList;
     list.Extensions = options.Extensions;
     list.WholeFile = options.WholeFile;
-    list.Exclude.clear();
-    for (const std::string& pattern : options.Exclude)
-        list.Exclude.emplace_back(pattern);
+    list.Exclude = Globs(options.Exclude);
     list.LiteralCompare = options.LiteralCompare;
     list.ReaderThreads = std::max(1u, options.Threads);
     list.Form = options.Form();
@@ -117,12 +125,15 @@ void Fill(TDupeList& list, const TSearchOptions& options)
     list.MinNames = MinNames;
 }
 
-// The folder the figures are given below: the folder searched; for a list file or a
-// single file, none (the files' shared folder is taken).
+// The folder the figures are given below: the folder searched; for a list file, a
+// single file or several paths, none (the files' shared folder is taken).
 std::string FiguresRoot(const TSearchOptions& options)
 {
+    if (options.Paths.size() > 1)
+        return {};
+    const std::string& path = options.Paths.empty() ? options.Path : options.Paths.front();
     std::error_code error;
-    return !options.UseFileList && std::filesystem::is_directory(options.Path, error) ? options.Path : std::string();
+    return !options.UseFileList && std::filesystem::is_directory(path, error) ? path : std::string();
 }
 
 TSearchMessage ErrorOf(TSearchMessageCode code, std::string text)
@@ -198,7 +209,7 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
             return result;
         }
         result.Counters = TSearchCounters{list.LinesRead(), list.LinesStored(), list.LinesCompared(),
-                                          list.FilesRead(), list.ElapsedMs()};
+                                          list.FilesRead(), list.ElapsedMs(), list.FilesWithoutMarker()};
         edge(TSearchPhase::Grouping, TDupeProgressKind::dpStart, list.Count(), noFile);
         // A search by tokens has summed its blocks' token forms already.
         if (list.Form.Tokens())

@@ -29,6 +29,12 @@ namespace tw {
 // A search's options as the user gives them; RunSearch converts and checks them.
 struct TSearchOptions {
     std::string Path;          // folder, source file, or list file (with UseFileList)
+    // Several of them: when not empty, searched instead of Path, each with the same
+    // options, as if one list file named them all (with UseFileList, each a list file).
+    std::vector<std::string> Paths;
+    // With UseFileList: the text of the list named "-", read by the caller (from standard
+    // input); without it "-" names a file.
+    std::optional<std::string> ListInput;
     bool Recurse = false;      // descend into subfolders
     bool UseFileList = false;  // an existing file named by Path lists files and folders
     // Start marker in the user's spelling: upper-cased by the Windows-1252 table as every
@@ -40,6 +46,13 @@ struct TSearchOptions {
     bool Indexed = true;       // compare through the checksum index
     std::vector<std::string> Extensions{"pas"}; // name endings of source files in folders
     std::vector<std::string> Exclude;           // glob patterns below the searched folder
+    // Glob patterns matched against the path below ExcludeFolder instead, where a walk
+    // passes below it (a project file's patterns, below the project file's folder).
+    std::string ExcludeFolder;
+    std::vector<std::string> FolderExclude;
+    // Files larger than this many bytes are left out, each in Skipped with kind
+    // TooLarge; 0 for no limit.
+    std::int64_t MaxFileSize = 0;
     // Pairs accepted earlier, left out of the result; none when null.
     std::shared_ptr<const TBaseline> Baseline;
     unsigned Threads = DefaultReaderThreads();
@@ -121,6 +134,8 @@ struct TSearchCounters {
     std::int64_t LinesCompared = 0;
     std::int32_t FilesRead = 0;
     std::int32_t ElapsedMs = 0; // walk, read and compare, as the summary line tells it
+    // Files read in which the start marker line was never found; 0 reading whole files.
+    std::int32_t FilesWithoutMarker = 0;
 };
 
 struct TSearchResult {
@@ -139,6 +154,7 @@ struct TSearchResult {
     std::vector<TSearchMessage> Warnings;
     // Files and folders met by a walk that could not be read: passed over, the search
     // done on the rest (FileWalk.h). A program tells them and ends with an error status.
+    // Also the files left out for their size (kind TooLarge), which are no error.
     std::vector<TSkippedEntry> Skipped;
     // Set when Outcome is Failed.
     std::optional<TSearchMessage> Error;

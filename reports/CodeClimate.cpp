@@ -8,7 +8,8 @@
 
 namespace tw::reports {
 
-void WriteCodeClimate(std::ostream& out, const TSearchResult& result, const TReportLocations& locations)
+void WriteCodeClimate(std::ostream& out, const TSearchResult& result, const TReportLocations& locations,
+                      const TReportSettings& settings)
 {
     TFingerprints fingerprints;
     bool first = true;
@@ -18,7 +19,8 @@ void WriteCodeClimate(std::ostream& out, const TSearchResult& result, const TRep
             + " lines, also at " + therePath.Path + ":" + std::to_string(there.FirstLine) + "-"
             + std::to_string(there.LastLine);
         out << (first ? "\n" : ",\n") << "  {\"type\": \"issue\", \"check_name\": \"" << checkName << "\", "
-            << "\"categories\": [\"Duplication\"], \"severity\": \"minor\",\n"
+            << "\"categories\": [\"Duplication\"], \"severity\": \"" << (IsErrorBlock(here, settings) ? "major" : "minor")
+            << "\",\n"
             << "   \"description\": " << JsonString(description) << ",\n"
             << "   \"fingerprint\": \"" << fingerprints.Next(checkSum, herePath.Path, therePath.Path)
             << "\",\n"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Search.h"
+#include "reports/FigureText.h"
 #include "reports/ReportLocation.h"
 
 #include <ostream>
@@ -11,6 +12,7 @@ namespace tw::reports {
 
 // A JSON array with one issue per side of each pair, each naming the other side.
 // Block checksums must be in the entries.
-void WriteCodeClimate(std::ostream& out, const TSearchResult& result, const TReportLocations& locations);
+void WriteCodeClimate(std::ostream& out, const TSearchResult& result, const TReportLocations& locations,
+                      const TReportSettings& settings = {});
 
 } // namespace tw::reports

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "engine/Search.h"
+#include "reports/FigureText.h"
 
 #include <ostream>
 
 namespace tw::reports {
 
-void WriteMarkdown(std::ostream& out, const TSearchResult& result);
+void WriteMarkdown(std::ostream& out, const TSearchResult& result, const TReportSettings& settings);
 
 } // namespace tw::reports

@@ -19,9 +19,19 @@ namespace tw::reports {
 
 namespace {
 
-class TTextRenderer : public TReportRenderer {
+// A renderer whose report depends on the run's report settings.
+class TSettledRenderer : public TReportRenderer {
 public:
-    void Render(std::ostream& out, const TSearchResult& result) const override { WriteText(out, result); }
+    explicit TSettledRenderer(const TReportSettings& settings) : settings_(settings) {}
+
+protected:
+    TReportSettings settings_;
+};
+
+class TTextRenderer : public TSettledRenderer {
+public:
+    using TSettledRenderer::TSettledRenderer;
+    void Render(std::ostream& out, const TSearchResult& result) const override { WriteText(out, result, settings_); }
 };
 
 class TCsvRenderer : public TReportRenderer {
@@ -35,19 +45,21 @@ public:
 };
 
 // File names relative to the folder the CI job runs in, the checkout.
-class TSarifRenderer : public TReportRenderer {
+class TSarifRenderer : public TSettledRenderer {
 public:
+    using TSettledRenderer::TSettledRenderer;
     void Render(std::ostream& out, const TSearchResult& result) const override
     {
-        WriteSarif(out, result, TReportLocations(), ProgramVersion());
+        WriteSarif(out, result, TReportLocations(), ProgramVersion(), settings_);
     }
 };
 
-class TCodeClimateRenderer : public TReportRenderer {
+class TCodeClimateRenderer : public TSettledRenderer {
 public:
+    using TSettledRenderer::TSettledRenderer;
     void Render(std::ostream& out, const TSearchResult& result) const override
     {
-        WriteCodeClimate(out, result, TReportLocations());
+        WriteCodeClimate(out, result, TReportLocations(), settings_);
     }
 };
 
@@ -68,9 +80,10 @@ public:
     bool Streams() const override { return false; }
 };
 
-class TMarkdownRenderer : public TReportRenderer {
+class TMarkdownRenderer : public TSettledRenderer {
 public:
-    void Render(std::ostream& out, const TSearchResult& result) const override { WriteMarkdown(out, result); }
+    using TSettledRenderer::TSettledRenderer;
+    void Render(std::ostream& out, const TSearchResult& result) const override { WriteMarkdown(out, result, settings_); }
 };
 
 // The list as a spreadsheet holds it: text cells are UTF-8, so file names that are not
@@ -113,29 +126,30 @@ const char* ProgramVersion()
     return TWINWATCH_VERSION;
 }
 
-std::unique_ptr<TReportRenderer> MakeRenderer(TReportFormat format)
+std::unique_ptr<TReportRenderer> MakeRenderer(TReportFormat format, const TReportSettings& settings)
 {
     switch (format) {
     case TReportFormat::Csv: return std::make_unique<TCsvRenderer>();
     case TReportFormat::Json: return std::make_unique<TJsonRenderer>();
     case TReportFormat::Xls: return std::make_unique<TXlsRenderer>();
-    case TReportFormat::Sarif: return std::make_unique<TSarifRenderer>();
-    case TReportFormat::CodeClimate: return std::make_unique<TCodeClimateRenderer>();
+    case TReportFormat::Sarif: return std::make_unique<TSarifRenderer>(settings);
+    case TReportFormat::CodeClimate: return std::make_unique<TCodeClimateRenderer>(settings);
     case TReportFormat::Cpd: return std::make_unique<TCpdRenderer>();
     case TReportFormat::Html: return std::make_unique<THtmlRenderer>();
-    case TReportFormat::Markdown: return std::make_unique<TMarkdownRenderer>();
+    case TReportFormat::Markdown: return std::make_unique<TMarkdownRenderer>(settings);
     case TReportFormat::Text: break;
     }
-    return std::make_unique<TTextRenderer>();
+    return std::make_unique<TTextRenderer>(settings);
 }
 
-void WriteReport(TReportFormat format, const TSearchResult& result, const std::string& fileName, std::ostream& out)
+void WriteReport(TReportFormat format, const TSearchResult& result, const std::string& fileName, std::ostream& out,
+                 const TReportSettings& settings)
 {
     if (format == TReportFormat::Xls && !fileName.empty()) {
         WriteXlsFile(fileName, XlsTable(result), "Twinwatch", NumberColumns(result));
         return;
     }
-    const std::unique_ptr<TReportRenderer> renderer = MakeRenderer(format);
+    const std::unique_ptr<TReportRenderer> renderer = MakeRenderer(format, settings);
     // The others go out as they are made, which saves holding a report of many megabytes.
     if (fileName.empty() && renderer->Streams()) {
         renderer->Render(out, result);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/Search.h"
+#include "reports/FigureText.h"
 #include "reports/ReportFormat.h"
 
 #include <memory>
@@ -30,11 +31,12 @@ public:
     virtual bool Streams() const { return true; }
 };
 
-std::unique_ptr<TReportRenderer> MakeRenderer(TReportFormat format);
+std::unique_ptr<TReportRenderer> MakeRenderer(TReportFormat format, const TReportSettings& settings = {});
 
 // Writes the report to FileName through the safe output writer (WriteOutputFile), or to
 // Out when FileName is empty; a report that does not stream is made whole first. Throws
 // as Render does, and TFileError when the file cannot be written.
-void WriteReport(TReportFormat format, const TSearchResult& result, const std::string& fileName, std::ostream& out);
+void WriteReport(TReportFormat format, const TSearchResult& result, const std::string& fileName, std::ostream& out,
+                 const TReportSettings& settings = {});
 
 } // namespace tw::reports

@@ -46,7 +46,7 @@ std::string FormatSeconds(double seconds)
     return whole + "." + fraction;
 }
 
-std::string SummaryLine(const TSearchResult& result)
+std::string SummaryLine(const TSearchResult& result, const TReportSettings& settings)
 {
     std::string line = "Read " + std::to_string(result.Counters.LinesRead) + " lines in " + std::to_string(result.Counters.FilesRead)
         + " files and found " + std::to_string(Count(result)) + " duplicates in "
@@ -54,7 +54,7 @@ std::string SummaryLine(const TSearchResult& result)
         + " lines";
     if (result.BaselineKnown)
         line += ". Left out " + std::to_string(*result.BaselineKnown) + " known duplicates of the baseline";
-    return line;
+    return line + ". " + FiguresSentence(result, settings);
 }
 
 std::vector<std::vector<std::string>> ListTable(const TSearchResult& result)
@@ -88,9 +88,9 @@ std::vector<std::vector<std::string>> ListTable(const TSearchResult& result)
     return table;
 }
 
-void WriteText(std::ostream& out, const TSearchResult& result)
+void WriteText(std::ostream& out, const TSearchResult& result, const TReportSettings& settings)
 {
-    out << SummaryLine(result) << '\n';
+    out << SummaryLine(result, settings) << '\n';
     for (std::int32_t i = 0; i < Count(result); ++i) {
         const TDupeListEntry& e = result.Entries[static_cast<std::size_t>(i)];
         out << e.Source.FileName << ':' << e.Source.FirstLine << '-' << e.Source.LastLine << "  "
@@ -210,7 +210,7 @@ void WriteJson(std::ostream& out, const TSearchResult& result)
         }
         report << ", \"first_line\": " << l.FirstLine << ", \"last_line\": " << l.LastLine << "}";
     };
-    report << "{\n  \"files_read\": " << result.Counters.FilesRead << ",\n  \"lines_read\": " << result.Counters.LinesRead
+    report << "{\n  \"format_version\": " << std::int32_t{JsonFormatVersion} << ",\n  \"files_read\": " << result.Counters.FilesRead << ",\n  \"lines_read\": " << result.Counters.LinesRead
            << ",\n  \"lines_stored\": " << result.Counters.LinesStored << ",\n  \"lines_compared\": " << result.Counters.LinesCompared
            << ",\n  \"elapsed_ms\": " << result.Counters.ElapsedMs;
     if (result.BaselineKnown)
@@ -218,6 +218,7 @@ void WriteJson(std::ostream& out, const TSearchResult& result)
     // What the block checksums are of, for a baseline made from this report.
     if (ComparesTokens(result))
         report << ",\n  \"comparison\": \"" << ComparisonTokens << "\"";
+    report << ",\n  \"statistics\": " << FiguresJson(result.Figures, "  ");
     report << ",\n  \"duplicates\": [";
     for (std::int32_t i = 0; i < Count(result); ++i) {
         const TDupeListEntry& e = result.Entries[static_cast<std::size_t>(i)];

@@ -7,6 +7,8 @@
 #include "reports/PairDetail.h"
 #include "reports/Report.h"
 
+#include <algorithm>
+
 namespace tw::reports {
 
 namespace {
@@ -57,7 +59,32 @@ std::string PhysicalLocation(const TReportPath& path, const TDupeLines& lines)
 
 } // namespace
 
-void WriteSarif(std::ostream& out, const TSearchResult& result, const TReportLocations& locations, const char* version)
+std::string SarifLeftOutText(std::size_t found, std::size_t shown)
+{
+    return "Left out " + std::to_string(found - shown) + " of " + std::to_string(found)
+        + " pairs: the report holds the " + std::to_string(shown)
+        + " longest (change the number with --sarif-max-results).";
+}
+
+std::vector<std::size_t> SarifPairs(const TSearchResult& result, const TReportSettings& settings)
+{
+    std::vector<std::size_t> pairs(result.Entries.size());
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        pairs[k] = k;
+    const auto most = static_cast<std::size_t>(std::max(0, settings.SarifMaxResults));
+    if (pairs.size() <= most)
+        return pairs;
+    // The longest, the earlier of equal lengths first; then back in search order.
+    std::stable_sort(pairs.begin(), pairs.end(), [&](std::size_t a, std::size_t b) {
+        return BlockLength(result.Entries[a].Source) > BlockLength(result.Entries[b].Source);
+    });
+    pairs.resize(most);
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+void WriteSarif(std::ostream& out, const TSearchResult& result, const TReportLocations& locations, const char* version,
+                const TReportSettings& settings)
 {
     out << "{\n"
            "  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n"
@@ -84,8 +111,9 @@ void WriteSarif(std::ostream& out, const TSearchResult& result, const TReportLoc
     // Blocks found by their token form carry fingerprints of their own kind.
     const char* const fingerprintKind = ComparesTokens(result) ? "twinwatchTokens/v1" : "twinwatchBlock/v1";
     TFingerprints fingerprints;
-    for (std::int32_t i = 0; i < Count(result); ++i) {
-        const TDupeListEntry& e = result.Entries[static_cast<std::size_t>(i)];
+    const std::vector<std::size_t> pairs = SarifPairs(result, settings);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const TDupeListEntry& e = result.Entries[pairs[i]];
         const TReportPath source = locations.Of(e.Source.FileName);
         const TReportPath dest = locations.Of(e.Dest.FileName);
         const std::string checkSum = CheckSumText(e.CheckSum);
@@ -99,7 +127,7 @@ void WriteSarif(std::ostream& out, const TSearchResult& result, const TReportLoc
             message += ", renamed " + MessageText(RenamingText(*e.Detail));
         message += ".";
         out << (i ? ",\n" : "\n") << "      {\"ruleId\": \"" << Rules[rule].id << "\", \"ruleIndex\": " << rule
-            << ", \"level\": \"warning\",\n"
+            << ", \"level\": \"" << (IsErrorBlock(e.Source, settings) ? "error" : "warning") << "\",\n"
             << "       \"message\": {\"text\": " << JsonString(message) << "},\n"
             << "       \"locations\": [{\"physicalLocation\": " << PhysicalLocation(source, e.Source) << "}],\n"
             << "       \"relatedLocations\": [{\"id\": 1, \"physicalLocation\": " << PhysicalLocation(dest, e.Dest)
@@ -109,11 +137,14 @@ void WriteSarif(std::ostream& out, const TSearchResult& result, const TReportLoc
             << "       \"properties\": {\"checksum\": \"" << checkSum << "\", \"length\": "
             << BlockLength(e.Source) << "}}";
     }
-    out << (Count(result) ? "\n    ]" : "]");
-    // Files and folders the walk could not read, as notifications of the run, only when
-    // there are any: the run then did not see the whole tree.
-    if (!result.Skipped.empty()) {
-        out << ",\n    \"invocations\": [{\"executionSuccessful\": false, \"toolExecutionNotifications\": [";
+    out << (pairs.empty() ? "]" : "\n    ]");
+    // Files and folders the walk could not read, and pairs left out, as notifications of
+    // the run, only when there are any: the run then did not see the whole tree, or the
+    // report does not show all it found.
+    const std::size_t leftOut = result.Entries.size() - pairs.size();
+    if (!result.Skipped.empty() || leftOut > 0) {
+        out << ",\n    \"invocations\": [{\"executionSuccessful\": " << (result.Skipped.empty() ? "true" : "false")
+            << ", \"toolExecutionNotifications\": [";
         for (std::size_t k = 0; k < result.Skipped.size(); ++k) {
             const TSkippedEntry& skipped = result.Skipped[k];
             out << (k ? ",\n" : "\n") << "      {\"level\": \"error\", \"message\": {\"text\": "
@@ -121,8 +152,12 @@ void WriteSarif(std::ostream& out, const TSearchResult& result, const TReportLoc
                 << "       \"locations\": [{\"physicalLocation\": {\"artifactLocation\": "
                 << ArtifactLocation(locations.Of(skipped.Name)) << "}}]}";
         }
+        if (leftOut > 0)
+            out << (result.Skipped.empty() ? "\n" : ",\n") << "      {\"level\": \"note\", \"message\": {\"text\": "
+                << JsonString(SarifLeftOutText(result.Entries.size(), pairs.size())) << "}}";
         out << "\n    ]}]";
     }
+    out << ",\n    \"properties\": {\"duplication\": " << FiguresJson(result.Figures, "    ") << "}";
     out << "\n  }]\n}\n";
 }
 

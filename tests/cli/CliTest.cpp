@@ -25,7 +25,7 @@ TEST(Cli, TextReportAndExitCodes)
 
     Result deep = RunCli(scratch, {"-r", "--fail-on-duplicates", src.str()});
     EXPECT_EQ(deep.exitCode, 1);
-    EXPECT_NE(deep.out.find(" s. Compared 10 lines\n" + a + ":2-6  " + b + ":2-6  length 5  checksum "),
+    EXPECT_NE(deep.out.find(" s. Compared 10 lines. Duplicated 10 of 10 code lines (100.00 %)\n" + a + ":2-6  " + b + ":2-6  length 5  checksum "),
               std::string::npos)
         << deep.out;
     EXPECT_EQ(deep.err, ""); // no progress display when stderr is not a terminal
@@ -172,7 +172,7 @@ TEST(Cli, BaselineLeavesOutKnownPairsWhereverTheirLinesMoved)
     EXPECT_EQ(moved.exitCode, 0) << moved.out << moved.err;
     ASSERT_EQ(Lines(moved.out).size(), 1u) << moved.out;
     EXPECT_NE(moved.out.find("found 0 duplicates"), std::string::npos) << moved.out;
-    EXPECT_NE(moved.out.find(". Left out 1 known duplicates of the baseline\n"), std::string::npos) << moved.out;
+    EXPECT_NE(moved.out.find(". Left out 1 known duplicates of the baseline. Duplicated 10 of 18 code lines (55.56 %)\n"), std::string::npos) << moved.out;
 
     // A new copy is reported and fails the run; the known pair stays out of the report.
     const auto c = src.Write("c.pas", Block("y"));

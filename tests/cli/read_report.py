@@ -83,10 +83,17 @@ def sarif(file, schema_file):
     unique(fingerprints)
     for invocation in run.get("invocations", []):
         for note in invocation.get("toolExecutionNotifications", []):
-            (location,) = note["locations"]
-            artifact = location["physicalLocation"]["artifactLocation"]
-            print("notification", note["level"], s(artifact["uri"]), s(note["message"]["text"]),
+            # A note on the run as a whole (pairs left out) names no file.
+            uri = "-"
+            if "locations" in note:
+                (location,) = note["locations"]
+                uri = s(location["physicalLocation"]["artifactLocation"]["uri"])
+            print("notification", note["level"], uri, s(note["message"]["text"]),
                   "successful" if invocation["executionSuccessful"] else "failed")
+    # The duplication figures of the run, when there.
+    figures = run.get("properties", {}).get("duplication")
+    if figures is not None and not 0 <= figures["total"]["percentage"] <= 100:
+        fail("duplicated share out of range")
 
 
 def codeclimate(file):
