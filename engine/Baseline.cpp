@@ -27,11 +27,96 @@ bool TBaseline::Knows(std::uint32_t checkSum, const std::string& fileA, const st
     return pairs_.count(PairKey(checkSum, fileA, fileB)) > 0;
 }
 
+void TBaseline::AddBlock(TKnownBlock block)
+{
+    OfBlocks = true;
+    const std::uint32_t checkSum = block.CheckSum;
+    blocks_[checkSum] = std::move(block);
+}
+
+const TKnownBlock* TBaseline::Block(std::uint32_t checkSum) const
+{
+    const auto found = blocks_.find(checkSum);
+    return found == blocks_.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+// A copy of a block: where it is, by file name and first line.
+using TCopyKey = std::tuple<std::uint32_t, std::string, std::int32_t>;
+
+// The copies of each block checksum in search order: as the pairs name them, source
+// before dest.
+std::map<std::uint32_t, std::vector<const TDupeLines*>> CopiesOf(const std::vector<TDupeListEntry>& entries)
+{
+    std::map<std::uint32_t, std::vector<const TDupeLines*>> copies;
+    std::set<TCopyKey> seen;
+    for (const TDupeListEntry& e : entries)
+        for (const TDupeLines* side : {&e.Source, &e.Dest})
+            if (seen.emplace(e.CheckSum, side->FileName, side->FirstLine).second)
+                copies[e.CheckSum].push_back(side);
+    return copies;
+}
+
+std::string Named(const std::function<std::string(const std::string&)>& nameOf, const std::string& name)
+{
+    return nameOf ? nameOf(name) : name;
+}
+
+// The copies a baseline of blocks does not know.
+std::set<TCopyKey> NewCopies(const std::vector<TDupeListEntry>& entries, const TBaseline& baseline)
+{
+    std::set<TCopyKey> fresh;
+    for (const auto& [checkSum, copies] : CopiesOf(entries)) {
+        const TKnownBlock* known = baseline.Block(checkSum);
+        const std::size_t counted = known ? static_cast<std::size_t>(std::max(known->Copies, 0)) : 0;
+        if (copies.size() <= counted)
+            continue;
+        std::size_t extra = copies.size() - counted;
+        const auto inKnownFile = [&](const TDupeLines* copy) {
+            return known && std::binary_search(known->Files.begin(), known->Files.end(), Named(baseline.NameOf, copy->FileName));
+        };
+        // Copies in files the baseline does not name first, then the rest; the last in
+        // search order first within each.
+        for (const bool knownFiles : {false, true})
+            for (auto copy = copies.rbegin(); copy != copies.rend() && extra > 0; ++copy)
+                if (inKnownFile(*copy) == knownFiles && fresh.emplace(checkSum, (*copy)->FileName, (*copy)->FirstLine).second)
+                    --extra;
+    }
+    return fresh;
+}
+
+} // namespace
+
+std::vector<TKnownBlock> CountBlocks(const std::vector<TDupeListEntry>& entries,
+                                     const std::function<std::string(const std::string&)>& nameOf)
+{
+    std::vector<TKnownBlock> blocks;
+    for (const auto& [checkSum, copies] : CopiesOf(entries)) {
+        TKnownBlock block;
+        block.CheckSum = checkSum;
+        block.Copies = static_cast<std::int32_t>(copies.size());
+        for (const TDupeLines* copy : copies)
+            block.Files.push_back(Named(nameOf, copy->FileName));
+        std::sort(block.Files.begin(), block.Files.end());
+        block.Files.erase(std::unique(block.Files.begin(), block.Files.end()), block.Files.end());
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
 std::int32_t LeaveOutKnownPairs(std::vector<TDupeListEntry>& entries, TDupeTree& tree, const TBaseline& baseline)
 {
-    const auto kept = std::stable_partition(entries.begin(), entries.end(), [&](const TDupeListEntry& entry) {
-        return !baseline.Knows(entry.CheckSum, entry.Source.FileName, entry.Dest.FileName);
-    });
+    std::set<TCopyKey> fresh;
+    if (baseline.CountsBlocks())
+        fresh = NewCopies(entries, baseline);
+    const auto isNew = [&](const TDupeListEntry& entry) {
+        if (!baseline.CountsBlocks())
+            return !baseline.Knows(entry.CheckSum, entry.Source.FileName, entry.Dest.FileName);
+        return fresh.count({entry.CheckSum, entry.Source.FileName, entry.Source.FirstLine}) > 0
+            || fresh.count({entry.CheckSum, entry.Dest.FileName, entry.Dest.FirstLine}) > 0;
+    };
+    const auto kept = std::stable_partition(entries.begin(), entries.end(), isNew);
     const auto removed = static_cast<std::int32_t>(entries.end() - kept);
     entries.erase(kept, entries.end());
     tree.Clear();

@@ -6,12 +6,23 @@
 #include "engine/Dupetree.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace tw {
+
+// A block of a baseline file: its checksum, how many copies of it there were, and the
+// files they were in (relative to the project root, in byte order, each once).
+struct TKnownBlock {
+    std::uint32_t CheckSum = 0;
+    std::int32_t Copies = 0;
+    std::vector<std::string> Files;
+    bool operator==(const TKnownBlock&) const = default;
+};
 
 class TBaseline {
 public:
@@ -21,17 +32,40 @@ public:
     // files (in either order). Line numbers do not count, so moved code stays known.
     bool Knows(std::uint32_t checkSum, const std::string& fileA, const std::string& fileB) const;
 
+    // Takes note of a block of a baseline file. A baseline of blocks knows copies, not
+    // pairs: a block whose copies are no more than it counted is known wherever they are.
+    void AddBlock(TKnownBlock block);
+    // Whether it is a baseline of blocks (a baseline file), even one without any.
+    bool CountsBlocks() const { return OfBlocks; }
+    bool OfBlocks = false;
+    const TKnownBlock* Block(std::uint32_t checkSum) const;
+
     // Whether its block checksums are of token forms (a search by tokens made it) rather
     // than of lines: a search of the other kind can match none of them.
     bool TokenForm = false;
+    // A file name of the search as the baseline's blocks name it (relative to the
+    // project root); the name itself when unset.
+    std::function<std::string(const std::string&)> NameOf;
 
 private:
     std::set<std::tuple<std::uint32_t, std::string, std::string>> pairs_; // file names in byte order
+    std::map<std::uint32_t, TKnownBlock> blocks_;
 };
+
+// The blocks of a run's pairs, for a baseline file: each block checksum with its copies
+// (distinct places of both sides) and their files as NameOf gives them, in checksum order.
+std::vector<TKnownBlock> CountBlocks(const std::vector<TDupeListEntry>& entries,
+                                     const std::function<std::string(const std::string&)>& nameOf);
 
 // Removes the pairs the baseline knows from Entries, keeping the order of the others, and
 // groups the rest in Tree anew; the block checksums must be in the entries already.
 // Returns the number removed.
+//
+// A baseline of pairs knows a pair by its checksum and both file names. A baseline of
+// blocks knows every copy of a block while the run has no more copies of it than the
+// baseline counted; of more, the extra copies are new: first those in files the baseline
+// does not name, then the last in search order. A pair with a new copy on either side is
+// new.
 std::int32_t LeaveOutKnownPairs(std::vector<TDupeListEntry>& entries, TDupeTree& tree, const TBaseline& baseline);
 
 } // namespace tw

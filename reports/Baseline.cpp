@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/Baseline.h"
 
+#include "engine/BlockGroups.h"
 #include "reports/JsonReader.h"
+#include "reports/JsonText.h"
+#include "reports/OutputFile.h"
 #include "reports/PairDetail.h"
 #include "engine/TextFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sys/stat.h>
 
@@ -51,7 +55,78 @@ private:
     const std::string where_;
 };
 
+constexpr const char* BaselineFormatKey = "twinwatch_baseline";
+constexpr double BaselineFormatVersion = 1;
+
+bool TokenComparison(const TJsonValue& document)
+{
+    const TJsonValue* comparison = document.Find("comparison");
+    return comparison && comparison->Kind == TJsonValue::TKind::String && comparison->Text == ComparisonTokens;
+}
+
+TBaseline BlockBaseline(const TJsonValue& document, const std::string& prefix)
+{
+    const TJsonValue* version = document.Find(BaselineFormatKey);
+    if (version->Kind != TJsonValue::TKind::Number || version->Number != BaselineFormatVersion)
+        throw TBaselineError(prefix + "a baseline file of another version than " + std::to_string(int(BaselineFormatVersion))
+                             + ": make it anew with --update-baseline");
+    const TJsonValue* blocks = document.Find("blocks");
+    if (!blocks || blocks->Kind != TJsonValue::TKind::Array)
+        throw TBaselineError(prefix + "no \"blocks\" list");
+    TBaseline baseline;
+    baseline.OfBlocks = true;
+    baseline.TokenForm = TokenComparison(document);
+    for (std::size_t k = 0; k < blocks->Items.size(); ++k) {
+        const TJsonValue& entry = blocks->Items[k];
+        const std::string where = prefix + "blocks[" + std::to_string(k) + "]";
+        if (entry.Kind != TJsonValue::TKind::Object)
+            throw TBaselineError(where + " is not an object");
+        TKnownBlock block;
+        block.CheckSum = TEntryReader(entry, where).CheckSum();
+        const TJsonValue* copies = entry.Find("copies");
+        if (!copies || copies->Kind != TJsonValue::TKind::Number || copies->Number < 0 || copies->Number > 2147483647.0
+            || copies->Number != static_cast<double>(static_cast<std::int32_t>(copies->Number)))
+            throw TBaselineError(where + ".copies is missing or not a whole number");
+        block.Copies = static_cast<std::int32_t>(copies->Number);
+        const TJsonValue* files = entry.Find("files");
+        if (!files || files->Kind != TJsonValue::TKind::Array)
+            throw TBaselineError(where + ".files is missing or not a list");
+        for (const TJsonValue& file : files->Items) {
+            if (file.Kind != TJsonValue::TKind::String)
+                throw TBaselineError(where + ".files holds something other than a file name");
+            block.Files.push_back(file.Text);
+        }
+        std::sort(block.Files.begin(), block.Files.end());
+        baseline.AddBlock(std::move(block));
+    }
+    return baseline;
+}
+
 } // namespace
+
+std::string BaselineFileText(const std::vector<TKnownBlock>& blocks, bool tokenForm)
+{
+    std::vector<const TKnownBlock*> sorted;
+    for (const TKnownBlock& block : blocks)
+        sorted.push_back(&block);
+    std::sort(sorted.begin(), sorted.end(), [](const TKnownBlock* a, const TKnownBlock* b) { return a->CheckSum < b->CheckSum; });
+    std::string text = std::string("{\n  \"") + BaselineFormatKey + "\": " + std::to_string(int(BaselineFormatVersion))
+        + ",\n  \"comparison\": \"" + (tokenForm ? ComparisonTokens : "lines") + "\",\n  \"blocks\": [";
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+        text += (k ? ",\n" : "\n");
+        text += "    {\"checksum\": \"" + CheckSumText(sorted[k]->CheckSum) + "\", \"copies\": "
+            + std::to_string(sorted[k]->Copies) + ", \"files\": [";
+        for (std::size_t f = 0; f < sorted[k]->Files.size(); ++f)
+            text += (f ? ", " : "") + JsonString(sorted[k]->Files[f]);
+        text += "]}";
+    }
+    return text + (sorted.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}
+
+void WriteBaselineFile(const std::string& fileName, const std::vector<TKnownBlock>& blocks, bool tokenForm)
+{
+    WriteOutputFile(fileName, BaselineFileText(blocks, tokenForm));
+}
 
 TBaseline LoadBaseline(const std::string& fileName)
 {
@@ -78,13 +153,14 @@ TBaseline LoadBaseline(const std::string& fileName)
     } catch (const TJsonError& e) {
         throw TBaselineError(prefix + "not JSON: " + e.what());
     }
+    if (document.Kind == TJsonValue::TKind::Object && document.Find(BaselineFormatKey))
+        return BlockBaseline(document, prefix);
     const TJsonValue* duplicates = document.Kind == TJsonValue::TKind::Object ? document.Find("duplicates") : nullptr;
     if (!duplicates || duplicates->Kind != TJsonValue::TKind::Array)
         throw TBaselineError(prefix + "no \"duplicates\" list: not a json report of twinwatch-cli");
 
     TBaseline baseline;
-    const TJsonValue* comparison = document.Find("comparison");
-    baseline.TokenForm = comparison && comparison->Kind == TJsonValue::TKind::String && comparison->Text == ComparisonTokens;
+    baseline.TokenForm = TokenComparison(document);
     try {
         for (std::size_t k = 0; k < duplicates->Items.size(); ++k) {
             const TJsonValue& entry = duplicates->Items[k];

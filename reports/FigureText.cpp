@@ -3,6 +3,8 @@
 
 #include "reports/JsonText.h"
 
+#include <filesystem>
+
 namespace tw::reports {
 
 namespace {
@@ -14,6 +16,13 @@ std::string LinesJson(const TLineFigures& lines)
 }
 
 } // namespace
+
+TReportLocations ReportLocationsOf(const TReportSettings& settings)
+{
+    if (!settings.ProjectRoot)
+        return TReportLocations();
+    return TReportLocations(std::filesystem::current_path().string(), *settings.ProjectRoot);
+}
 
 bool ThresholdExceeded(const TSearchResult& result, const TReportSettings& settings)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Search.h"
+#include "reports/ReportLocation.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct TReportSettings {
     // of a run and refuses a file with more than 25,000.
     std::int32_t SarifMaxResults = DefaultSarifMaxResults;
     static constexpr std::int32_t DefaultSarifMaxResults = 5000;
+    // The folder sarif, codeclimate and cpd name files relative to; the current folder
+    // when not given.
+    std::optional<std::string> ProjectRoot;
 };
 
 // Whether the share of the whole search is above the threshold; false without one.
@@ -33,6 +37,9 @@ std::string FiguresSentence(const TSearchResult& result, const TReportSettings& 
 // The figures as one JSON object: "total" (with the pairs by kind), "root", "files" and
 // "folders"; Indent starts every line after the first.
 std::string FiguresJson(const TDuplicationFigures& figures, const std::string& indent);
+
+// Where the reports under Settings name files from.
+TReportLocations ReportLocationsOf(const TReportSettings& settings);
 
 // Whether a side of a pair is an error under the settings.
 inline bool IsErrorBlock(const TDupeLines& side, const TReportSettings& settings)

@@ -50,7 +50,7 @@ public:
     using TSettledRenderer::TSettledRenderer;
     void Render(std::ostream& out, const TSearchResult& result) const override
     {
-        WriteSarif(out, result, TReportLocations(), ProgramVersion(), settings_);
+        WriteSarif(out, result, ReportLocationsOf(settings_), ProgramVersion(), settings_);
     }
 };
 
@@ -59,16 +59,17 @@ public:
     using TSettledRenderer::TSettledRenderer;
     void Render(std::ostream& out, const TSearchResult& result) const override
     {
-        WriteCodeClimate(out, result, TReportLocations(), settings_);
+        WriteCodeClimate(out, result, ReportLocationsOf(settings_), settings_);
     }
 };
 
 // Reads the source files again for the blocks' text, and can fail on the way.
-class TCpdRenderer : public TReportRenderer {
+class TCpdRenderer : public TSettledRenderer {
 public:
+    using TSettledRenderer::TSettledRenderer;
     void Render(std::ostream& out, const TSearchResult& result) const override
     {
-        WriteCpdXml(out, result, TReportLocations());
+        WriteCpdXml(out, result, ReportLocationsOf(settings_));
     }
     bool Streams() const override { return false; }
 };
@@ -134,7 +135,7 @@ std::unique_ptr<TReportRenderer> MakeRenderer(TReportFormat format, const TRepor
     case TReportFormat::Xls: return std::make_unique<TXlsRenderer>();
     case TReportFormat::Sarif: return std::make_unique<TSarifRenderer>(settings);
     case TReportFormat::CodeClimate: return std::make_unique<TCodeClimateRenderer>(settings);
-    case TReportFormat::Cpd: return std::make_unique<TCpdRenderer>();
+    case TReportFormat::Cpd: return std::make_unique<TCpdRenderer>(settings);
     case TReportFormat::Html: return std::make_unique<THtmlRenderer>();
     case TReportFormat::Markdown: return std::make_unique<TMarkdownRenderer>(settings);
     case TReportFormat::Text: break;

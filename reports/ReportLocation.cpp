@@ -9,14 +9,19 @@ namespace fs = std::filesystem;
 
 TReportLocations::TReportLocations() : TReportLocations(fs::current_path().string()) {}
 
-TReportLocations::TReportLocations(std::string currentFolder) : currentFolder_(std::move(currentFolder)) {}
+TReportLocations::TReportLocations(std::string currentFolder) : currentFolder_(std::move(currentFolder)), root_(currentFolder_) {}
+
+TReportLocations::TReportLocations(std::string currentFolder, const std::string& root)
+    : currentFolder_(std::move(currentFolder)),
+      root_((fs::path(root).is_absolute() ? fs::path(root) : fs::path(currentFolder_) / root).lexically_normal().string())
+{
+}
 
 TReportPath TReportLocations::Of(const std::string& fileName) const
 {
     const fs::path name(fileName);
-    const fs::path folder(currentFolder_);
-    const fs::path absolute = (name.is_absolute() ? name : folder / name).lexically_normal();
-    const fs::path relative = absolute.lexically_relative(folder.lexically_normal());
+    const fs::path absolute = (name.is_absolute() ? name : fs::path(currentFolder_) / name).lexically_normal();
+    const fs::path relative = absolute.lexically_relative(fs::path(root_).lexically_normal());
     if (!relative.empty() && *relative.begin() != ".." && relative != ".")
         return {relative.generic_string(), true};
     return {absolute.generic_string(), false};
@@ -24,7 +29,7 @@ TReportPath TReportLocations::Of(const std::string& fileName) const
 
 std::string TReportLocations::FolderUri() const
 {
-    std::string folder = fs::path(currentFolder_).lexically_normal().generic_string();
+    std::string folder = fs::path(root_).lexically_normal().generic_string();
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     return "file://" + UriPathText(folder);
