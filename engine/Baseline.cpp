@@ -2,6 +2,8 @@
 #include "engine/Baseline.h"
 
 #include "engine/BlockGroups.h"
+#include "engine/CheckSum.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 
@@ -25,6 +27,42 @@ void TBaseline::Add(std::uint32_t checkSum, const std::string& fileA, const std:
 bool TBaseline::Knows(std::uint32_t checkSum, const std::string& fileA, const std::string& fileB) const
 {
     return pairs_.count(PairKey(checkSum, fileA, fileB)) > 0;
+}
+
+void TOldCopies::Add(std::vector<std::uint32_t> lines)
+{
+    if (lines.empty())
+        return;
+    const std::size_t copy = copies_.size();
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        starts_.emplace(lines[k], std::make_pair(copy, k));
+    copies_.push_back(std::move(lines));
+}
+
+bool TOldCopies::Holds(const std::vector<std::uint32_t>& lines) const
+{
+    if (lines.empty())
+        return false;
+    const auto [from, to] = starts_.equal_range(lines.front());
+    for (auto at = from; at != to; ++at) {
+        const std::vector<std::uint32_t>& copy = copies_[at->second.first];
+        const std::size_t start = at->second.second;
+        if (copy.size() - start >= lines.size() && std::equal(lines.begin(), lines.end(), copy.begin() + static_cast<std::ptrdiff_t>(start)))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::uint32_t> CodeLineCheckSums(const std::vector<std::string>& lines, std::int32_t firstLine,
+                                             std::int32_t lastLine)
+{
+    std::vector<std::uint32_t> sums;
+    for (std::int32_t n = std::max(firstLine, 1); n <= lastLine && static_cast<std::size_t>(n) <= lines.size(); ++n) {
+        const std::string form = NormalForm(lines[static_cast<std::size_t>(n - 1)]);
+        if (!form.empty())
+            sums.push_back(StrCRC32(form));
+    }
+    return sums;
 }
 
 void TBaseline::AddBlock(TKnownBlock block)
@@ -116,7 +154,19 @@ std::int32_t LeaveOutKnownPairs(std::vector<TDupeListEntry>& entries, TDupeTree&
         return fresh.count({entry.CheckSum, entry.Source.FileName, entry.Source.FirstLine}) > 0
             || fresh.count({entry.CheckSum, entry.Dest.FileName, entry.Dest.FirstLine}) > 0;
     };
-    const auto kept = std::stable_partition(entries.begin(), entries.end(), isNew);
+    // Files read again for the old copies' rule, each once.
+    std::map<std::string, std::vector<std::string>> files;
+    const auto insideOld = [&](const TDupeLines& side) {
+        auto found = files.find(side.FileName);
+        if (found == files.end())
+            found = files.emplace(side.FileName, LoadTextLines(side.FileName)).first;
+        return baseline.OldCopies->Holds(CodeLineCheckSums(found->second, side.FirstLine, side.LastLine));
+    };
+    const auto kept = std::stable_partition(entries.begin(), entries.end(), [&](const TDupeListEntry& entry) {
+        if (!isNew(entry))
+            return false;
+        return !(baseline.OldCopies && !baseline.OldCopies->Empty() && insideOld(entry.Source) && insideOld(entry.Dest));
+    });
     const auto removed = static_cast<std::int32_t>(entries.end() - kept);
     entries.erase(kept, entries.end());
     tree.Clear();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -23,6 +24,25 @@ struct TKnownBlock {
     std::vector<std::string> Files;
     bool operator==(const TKnownBlock&) const = default;
 };
+
+// The copies of blocks an earlier state of the code had, as the checksums of their code
+// lines (the line search's normal form): what was duplicated then, wherever it is now.
+class TOldCopies {
+public:
+    void Add(std::vector<std::uint32_t> lines);
+    // Whether Lines run, in order and without a gap, inside one of the copies.
+    bool Holds(const std::vector<std::uint32_t>& lines) const;
+    bool Empty() const { return copies_.empty(); }
+
+private:
+    std::vector<std::vector<std::uint32_t>> copies_;
+    std::multimap<std::uint32_t, std::pair<std::size_t, std::size_t>> starts_; // line checksum: copy, position
+};
+
+// The checksums of the code lines FirstLine..LastLine of a file's Lines (1-based): lines
+// whose normal form is empty (blank, a // comment) left out.
+std::vector<std::uint32_t> CodeLineCheckSums(const std::vector<std::string>& lines, std::int32_t firstLine,
+                                             std::int32_t lastLine);
 
 class TBaseline {
 public:
@@ -46,6 +66,10 @@ public:
     // A file name of the search as the baseline's blocks name it (relative to the
     // project root); the name itself when unset.
     std::function<std::string(const std::string&)> NameOf;
+    // The copies an earlier commit had: a pair whose two sides each lie inside one of
+    // them is known too, so that editing a line inside an old duplicated block does not
+    // make the rest of it new. The sides' files are read again for it.
+    std::shared_ptr<const TOldCopies> OldCopies;
 
 private:
     std::set<std::tuple<std::uint32_t, std::string, std::string>> pairs_; // file names in byte order

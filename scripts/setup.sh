@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  libgit2-dev
   libgtest-dev googletest
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqscintilla2-qt6-dev
@@ -14,6 +15,7 @@ packages=(
   python3 python3-xlrd python3-jsonschema
   xvfb xauth fonts-dejavu-core
   desktop-file-utils man-db librsvg2-bin
+  lintian file
   clang libclang-rt-14-dev
 )
 
