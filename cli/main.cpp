@@ -3,13 +3,17 @@
 #include "cli/CliOptions.h"
 #include "cli/ProgressBar.h"
 #include "engine/Search.h"
+#include "project/ProjectFile.h"
 #include "packaging/BuildCommit.h"
 #include "reports/Baseline.h"
 #include "reports/Renderer.h"
 #include "reports/Report.h"
 #include "reports/Sarif.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -27,6 +31,9 @@ int Fail(const std::string& message)
 }
 
 void Warn(const std::string& message) { std::cerr << ProgramName << ": warning: " << message << '\n'; }
+
+// A line that is neither a warning nor an error.
+void Note(const std::string& message) { std::cerr << ProgramName << ": " << message << '\n'; }
 
 // A name cut in the middle when long, so that a warning line shows where it begins and
 // its file; never inside a UTF-8 sequence.
@@ -52,6 +59,31 @@ std::string QuotedName(const std::string& name)
     std::string quoted(1, '"');
     quoted.append(Shortened(name)).push_back('"');
     return quoted;
+}
+
+// The paths in quotes, shortened, separated by commas.
+std::string QuotedPaths(const std::vector<std::string>& paths)
+{
+    std::string text;
+    for (const std::string& path : paths)
+        text += (text.empty() ? "" : ", ") + QuotedName(path);
+    return text;
+}
+
+// All of standard input: the list file "-".
+std::string StandardInput()
+{
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got > 0)
+            text.append(buffer, static_cast<std::size_t>(got));
+        else if (got == 0)
+            return text;
+        else if (errno != EINTR)
+            throw std::runtime_error(std::string("cannot read the list file from standard input: ") + std::strerror(errno));
+    }
 }
 
 // A warning of the search in this program's words.
@@ -125,7 +157,10 @@ int Finish(const tw::cli::CliOptions& options, const tw::TSearchResult& result, 
     // Something left unread or unwritten outweighs a gate: the figures speak of part of
     // the tree only, or did not reach their reader.
     const bool gateFailed = (options.failOnDuplicates && !result.Entries.empty()) || ThresholdExceeded(result, settings);
-    const int exitCode = !result.Skipped.empty() || reportFailed ? 2 : gateFailed ? 1 : 0;
+    const bool unread = std::any_of(result.Skipped.begin(), result.Skipped.end(),
+                                    [](const tw::TSkippedEntry& e) { return e.Kind == tw::TSkipKind::Unreadable; });
+    const bool empty = options.failOnEmpty && result.Counters.LinesStored == 0;
+    const int exitCode = unread || empty || reportFailed ? 2 : gateFailed ? 1 : 0;
 #if !defined(__SANITIZE_ADDRESS__)
     std::cout.flush();
     std::cerr.flush();
@@ -134,10 +169,27 @@ int Finish(const tw::cli::CliOptions& options, const tw::TSearchResult& result, 
     return exitCode;
 }
 
-int Run(const tw::cli::CliOptions& options)
+int Run(tw::cli::CliOptions options)
 {
+    // The project file's settings, where the command line gives none of its own.
+    const std::optional<tw::TProjectSettings> project = tw::FindProjectSettings(options.paths, options.fileList);
+    const auto given = [&](std::string_view key) { return options.given.contains(std::string(key)); };
+    if (project) {
+        if (!options.quiet)
+            Note("settings of " + QuotedName(project->File));
+        if (project->Baseline && !given("baseline"))
+            options.baseline = *project->Baseline;
+        if (project->Threshold && !given("threshold"))
+            options.threshold = project->Threshold;
+    }
+
     tw::TSearchOptions search;
-    search.Path = options.path;
+    if (options.paths.size() == 1)
+        search.Path = options.paths.front();
+    else
+        search.Paths = options.paths;
+    if (options.fileList && std::find(options.paths.begin(), options.paths.end(), "-") != options.paths.end())
+        search.ListInput = StandardInput();
     search.Recurse = options.recurse;
     search.UseFileList = options.fileList;
     search.StartLine = options.startLine;
@@ -152,6 +204,9 @@ int Run(const tw::cli::CliOptions& options)
     search.MaxGapLines = options.maxGapLines;
     search.EveryRun = options.everyRun;
     search.MinTokens = options.minTokens;
+    search.MaxFileSize = options.maxSize;
+    if (project)
+        tw::ApplyProjectSettings(*project, search, given);
     // A baseline that cannot be used ends the run before the search takes its time.
     if (!options.baseline.empty()) {
         auto baseline = std::make_shared<tw::TBaseline>(tw::reports::LoadBaseline(options.baseline));
@@ -168,14 +223,23 @@ int Run(const tw::cli::CliOptions& options)
     for (const tw::TSearchMessage& warning : result.Warnings)
         Warn(WarningText(warning));
     for (const tw::TSkippedEntry& skipped : result.Skipped)
-        Warn("cannot read " + QuotedName(skipped.Name) + " (" + skipped.Reason + "); passed over");
+        Warn(skipped.Kind == tw::TSkipKind::TooLarge
+                 ? QuotedName(skipped.Name) + " is larger than --max-size (" + skipped.Reason + "); left out"
+                 : "cannot read " + QuotedName(skipped.Name) + " (" + skipped.Reason + "); passed over");
 
     switch (result.Outcome) {
-    case tw::TSearchResult::TOutcome::NoFiles: return Fail("No files found in \"" + options.path + "\"");
+    case tw::TSearchResult::TOutcome::NoFiles: return Fail("No files found in " + QuotedPaths(options.paths));
     case tw::TSearchResult::TOutcome::Failed: return Fail(result.Error ? result.Error->Text : "the search failed");
     case tw::TSearchResult::TOutcome::Stopped: return Fail("the search was stopped");
     case tw::TSearchResult::TOutcome::Done: break;
     }
+    const tw::TSearchCounters& counters = result.Counters;
+    if (counters.FilesWithoutMarker > 0 && !search.WholeFile)
+        Warn(std::to_string(counters.FilesWithoutMarker) + " of " + std::to_string(counters.FilesRead)
+             + " files hold no start marker line \"" + tw::SearchMarker(search.StartLine)
+             + "\": none of their lines was compared (--whole-file reads files without one)");
+    if (options.failOnEmpty && counters.LinesStored == 0)
+        Fail("no line was read for comparing (--fail-on-empty)");
 
     // Each report on its own: one that cannot be written does not cost the others.
     const tw::reports::TReportSettings settings = ReportSettings(options);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace tw {
@@ -55,65 +56,118 @@ std::string WithoutDelimiter(const std::string& folder)
     return folder.size() > 1 && folder.back() == PathDelimiter ? folder.substr(0, folder.size() - 1) : folder;
 }
 
+// The folder as an absolute name without "." and ".." steps, ending in a delimiter; the
+// current folder stands for a relative one.
+std::string AbsoluteFolder(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return WithDelimiter((error ? std::filesystem::path(folder) : absolute).lexically_normal().string());
+}
+
 } // namespace
 
 std::vector<TWalkedFile> TFileWalk::Collect(const std::string& path)
 {
+    return Collect(std::vector<std::string>{path});
+}
+
+std::vector<TWalkedFile> TFileWalk::Collect(const std::vector<std::string>& paths)
+{
     files_.clear();
     visitedFolders_.clear();
     nameEndings_ = NameEndings(Extensions);
-    if (!path.empty()) {
-        const TEntryInfo info = InfoOf(path);
-        switch (info.type) {
-        case EntryType::Missing:
-            throw TPathNotFound(path, "\"" + path + "\" does not exist", "does not exist");
-        case EntryType::Unreadable: ThrowUnreadable(path, info.error);
-        case EntryType::Other: ThrowNotRegular(path);
-        case EntryType::File:
-            if (UseFileList)
-                CollectFromListFile(path);
-            else
-                files_.push_back(TWalkedFile{path, true});
-            break;
-        case EntryType::Folder: {
-            const std::string folder = WithDelimiter(path);
-            ScanFolder(folder, folder.size(), true);
-            break;
-        }
-        }
-    }
+    for (const std::string& path : paths)
+        CollectPath(path);
     visitedFolders_.clear();
     return std::move(files_);
 }
 
-void TFileWalk::CollectFromListFile(const std::string& listFile)
+void TFileWalk::CollectPath(const std::string& path)
+{
+    if (path.empty())
+        return;
+    if (UseFileList && ListInput && path == "-")
+        return CollectFromList(path, SplitListText(*ListInput));
+    const TEntryInfo info = InfoOf(path);
+    switch (info.type) {
+    case EntryType::Missing: throw TPathNotFound(path, "\"" + path + "\" does not exist", "does not exist");
+    case EntryType::Unreadable: ThrowUnreadable(path, info.error);
+    case EntryType::Other: ThrowNotRegular(path);
+    case EntryType::File:
+        if (UseFileList)
+            CollectFromList(path, LoadListFile(path));
+        else
+            AddFile(path, true);
+        break;
+    case EntryType::Folder: ScanRoot(path); break;
+    }
+}
+
+void TFileWalk::ScanRoot(std::string folder)
+{
+    folder = WithDelimiter(std::move(folder));
+    anchor_ = TAnchor{};
+    if (!FolderExclude.empty()) {
+        const std::string root = AbsoluteFolder(folder);
+        const std::string base = AbsoluteFolder(ExcludeFolder);
+        if (root.starts_with(base))
+            anchor_ = TAnchor{false, root.substr(base.size()), {}};
+        else if (base.starts_with(root))
+            anchor_ = TAnchor{false, {}, base.substr(root.size())};
+    }
+    ScanFolder(folder, folder.size(), true);
+}
+
+void TFileWalk::CollectFromList(const std::string& listName, std::vector<std::string> lines)
 {
     std::int32_t lineNumber = 0;
-    for (std::string& line : LoadListFile(listFile)) {
+    for (std::string& line : lines) {
         ++lineNumber;
         if (line.empty())
             continue;
         const TEntryInfo info = InfoOf(line);
         switch (info.type) {
-        case EntryType::File: files_.push_back(TWalkedFile{std::move(line), true}); break;
-        case EntryType::Folder: {
-            const std::string folder = WithDelimiter(std::move(line));
-            ScanFolder(folder, folder.size(), true);
-            break;
-        }
+        case EntryType::File: AddFile(std::move(line), true); break;
+        case EntryType::Folder: ScanRoot(std::move(line)); break;
         case EntryType::Other: ThrowNotRegular(line);
         case EntryType::Unreadable: ThrowUnreadable(line, info.error);
         case EntryType::Missing:
             if (OnListLineMiss)
-                OnListLineMiss(TListLineMiss{listFile, lineNumber, line});
+                OnListLineMiss(TListLineMiss{listName, lineNumber, line});
             break;
         }
     }
 }
 
+void TFileWalk::AddFile(std::string name, bool named)
+{
+    struct stat info {};
+    // A file that cannot be asked now is left to the reader, which tells why.
+    if (MaxFileSize > 0 && ::stat(name.c_str(), &info) == 0 && info.st_size > MaxFileSize) {
+        if (OnSkipped) {
+            const std::string reason = std::to_string(info.st_size) + " bytes, more than the largest size of "
+                + std::to_string(MaxFileSize);
+            OnSkipped(TSkippedEntry{std::move(name), reason, TSkipKind::TooLarge});
+        }
+        return;
+    }
+    files_.push_back(TWalkedFile{std::move(name), named});
+}
+
 bool TFileWalk::Excluded(std::string_view relativePath) const
 {
-    return std::any_of(Exclude.begin(), Exclude.end(), [&](const TGlob& glob) { return glob.Matches(relativePath); });
+    const auto matches = [](const std::vector<TGlob>& globs, std::string_view path) {
+        return std::any_of(globs.begin(), globs.end(), [&](const TGlob& glob) { return glob.Matches(path); });
+    };
+    if (matches(Exclude, relativePath))
+        return true;
+    if (anchor_.Apart || !relativePath.starts_with(anchor_.Strip))
+        return false;
+    relativePath.remove_prefix(anchor_.Strip.size());
+    if (anchor_.Prefix.empty())
+        return matches(FolderExclude, relativePath);
+    return matches(FolderExclude, anchor_.Prefix + std::string(relativePath));
 }
 
 void TFileWalk::Skip(const std::string& name, int error)
@@ -169,12 +223,13 @@ void TFileWalk::ScanFolder(const std::string& folder, std::size_t rootLength, bo
             info = InfoOf(path);
         switch (info.type) {
         case EntryType::Folder:
-            if (Recurse && !Excluded(std::string_view(path).substr(rootLength)))
+            // A repository's own store is never source, however the tree is searched.
+            if (Recurse && entry.name != GitFolder && !Excluded(std::string_view(path).substr(rootLength)))
                 ScanFolder(path + PathDelimiter, rootLength, false);
             break;
         case EntryType::File:
             if (HasNameEnding(entry.name, nameEndings_) && !Excluded(std::string_view(path).substr(rootLength)))
-                files_.push_back(TWalkedFile{path, false});
+                AddFile(path, false);
             break;
         case EntryType::Missing:
             if (Excluded(std::string_view(path).substr(rootLength)))

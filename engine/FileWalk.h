@@ -36,10 +36,17 @@ public:
     using TFileError::TFileError;
 };
 
-// A file or folder passed over, and why, in the system's words.
+// Why a file or folder was passed over.
+enum class TSkipKind : std::uint8_t {
+    Unreadable, // it could not be read: the search speaks of part of the tree only
+    TooLarge,   // a file larger than the walk's MaxFileSize, left out as asked
+};
+
+// A file or folder passed over, and why: for Unreadable in the system's words.
 struct TSkippedEntry {
     std::string Name;
     std::string Reason;
+    TSkipKind Kind = TSkipKind::Unreadable;
 };
 
 // A file the search reads, and whether it was named directly rather than met by a walk.
@@ -59,6 +66,17 @@ public:
     // walked (the path, or a folder named in the list file); an excluded folder is not
     // entered.
     std::vector<TGlob> Exclude;
+    // More of them, matched against the path below ExcludeFolder instead (a project's
+    // folder, say): only where the walk passes below that folder. Relative names are
+    // taken from the current folder, and no link is followed to compare the two.
+    std::string ExcludeFolder;
+    std::vector<TGlob> FolderExclude;
+    // Files larger than this many bytes are left out, each told to OnSkipped with kind
+    // TooLarge, also a file named directly; 0 for no limit.
+    std::int64_t MaxFileSize = 0;
+    // With UseFileList: the text of the list file named "-", which the caller has read
+    // (from standard input). Without it "-" is a file like any other.
+    const std::string* ListInput = nullptr;
     std::function<void(const TListLineMiss&)> OnListLineMiss;
     std::function<void(const TSkippedEntry&)> OnSkipped;
     std::function<void(const std::string& link)> OnDanglingLink;
@@ -69,19 +87,41 @@ public:
     // listed name that cannot be read or is neither a regular file nor a folder, and a
     // list file that cannot be read.
     std::vector<TWalkedFile> Collect(const std::string& path);
+    // The files of several paths, one after the other, as if a list file named them: a
+    // file reached twice is listed twice (the search reads it once), a folder walked
+    // once. A path that does not exist is an error, as for one path.
+    std::vector<TWalkedFile> Collect(const std::vector<std::string>& paths);
+
+    // The name of the folder every walk leaves out wherever it meets it.
+    static constexpr std::string_view GitFolder = ".git";
 
 private:
+    // Where the folder a walk began in lies from ExcludeFolder: an entry's path below
+    // that folder is Prefix + its path below the walk's folder without Strip (which it
+    // must begin with). Apart: the two folders lie apart, no FolderExclude pattern applies.
+    struct TAnchor {
+        bool Apart = true;
+        std::string Prefix;
+        std::string Strip;
+    };
+
+    void CollectPath(const std::string& path);
+    // Walks a folder named directly (a path, a line of a list file).
+    void ScanRoot(std::string folder);
     // Folder ends with a delimiter; its first RootLength characters name the folder the
     // walk began in, which the exclude patterns are relative to. Named: the folder was
     // named directly, so that failing to read it is an error.
     void ScanFolder(const std::string& folder, std::size_t rootLength, bool named);
     bool Excluded(std::string_view relativePath) const;
-    void CollectFromListFile(const std::string& listFile);
+    void CollectFromList(const std::string& listName, std::vector<std::string> lines);
+    // Adds a file unless it is larger than MaxFileSize.
+    void AddFile(std::string name, bool named);
     void Skip(const std::string& name, int error);
 
     std::vector<TWalkedFile> files_;
     std::vector<std::string> nameEndings_;
     std::unordered_set<TFileId, TFileIdHash> visitedFolders_; // walked once, however linked
+    TAnchor anchor_; // of the folder walked now
 };
 
 } // namespace tw

@@ -68,10 +68,12 @@ private:
 } // namespace
 
 std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
-                             std::vector<TMemRecord>& records, TLineMarks* marks, TTokenSink* tokens)
+                             std::vector<TMemRecord>& records, TLineMarks* marks, TTokenSink* tokens, bool* markerMet)
 {
     buffer.LoadSource(fileName);
     bool afterMarker = start.WholeFile;
+    if (markerMet)
+        *markerMet = start.WholeFile;
     bool firstStored = true;
     TSuppressedRegions regions;
     std::int64_t lineNumber = 0;
@@ -105,10 +107,11 @@ std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& star
             // A region may begin above the marker, to leave out a whole file.
             if (!afterMarker)
                 regions.See(kept);
+            else if (markerMet)
+                *markerMet = true;
             return;
         }
-        if (empty)
-            regions.See(kept);
+        const bool switchLine = regions.See(kept);
         std::uint32_t key = 0;
         if (reading) {
             // The token search lexes every line that can hold a token, suppressed or not,
@@ -117,13 +120,13 @@ std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& star
                 return;
             const std::string_view raw(line, static_cast<std::size_t>(FindLineEnd(line, end) - line));
             const std::uint32_t count = reading->Lex(raw);
-            if (regions.Suppressed() || (reading->KeepsTokens() ? count == 0 : empty)) {
+            if (switchLine || regions.Suppressed() || (reading->KeepsTokens() ? count == 0 : empty)) {
                 reading->PassOver(empty ? std::string_view() : kept);
                 return;
             }
             key = reading->Store(StrCRC32(kept));
         } else {
-            if (empty || regions.Suppressed())
+            if (empty || switchLine || regions.Suppressed())
                 return;
             key = StrCRC32(kept);
         }
@@ -246,7 +249,7 @@ void TSourceReader::Work(std::size_t thread)
             if (tokens.Names)
                 tokens.Names->SetOrder(static_cast<std::uint32_t>(index));
             slot.counts.lines = ReadSourceLines(files_[index], start_, buffer, records, &slot.marks,
-                                                withTokens ? &tokens : nullptr);
+                                                withTokens ? &tokens : nullptr, &slot.counts.markerMet);
             slot.counts.file = buffer.Stamp().Id();
             slot.counts.binary = buffer.Text().substr(0, BinaryProbeBytes).find('\0') != std::string_view::npos;
             if (!slot.marks.Stamp.Settled(startedNs_))

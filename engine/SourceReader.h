@@ -50,10 +50,11 @@ struct TTokenSink {
 // suppressed region (Suppression.h), and returns the number of lines of the file. The
 // first record of the file and the first after a region carry Boundary. Notes where the
 // lines begin in Marks, if given (not for files of 4 GiB and more); appends the token
-// records to Tokens when Start asks for them. Throws TFileError.
+// records to Tokens when Start asks for them. Sets MarkerMet, if given, to whether the
+// marker line was found (always true for a whole-file read). Throws TFileError.
 std::int64_t ReadSourceLines(const std::string& fileName, const TReadStart& start, TFileBuffer& buffer,
                              std::vector<TMemRecord>& records, TLineMarks* marks = nullptr,
-                             TTokenSink* tokens = nullptr);
+                             TTokenSink* tokens = nullptr, bool* markerMet = nullptr);
 
 // Items appended in chunks, each a mapping of its own, so that a chunk released gives
 // its memory back to the system at once rather than to one thread's heap.
@@ -93,6 +94,8 @@ public:
         // A NUL byte in its first BinaryProbeBytes: most likely no text; it is read up to
         // the first NUL all the same.
         bool binary = false;
+        // Whether its marker line was found (always, reading whole files).
+        bool markerMet = false;
     };
     static constexpr std::size_t BinaryProbeBytes = 4096;
 

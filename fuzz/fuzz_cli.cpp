@@ -75,26 +75,31 @@ std::vector<std::string> Canonical(const CliOptions& o)
         args.push_back("--output=" + o.output);
     if (o.failOnDuplicates)
         args.push_back("--fail-on-duplicates");
+    if (o.maxSize > 0)
+        args.push_back("--max-size=" + std::to_string(o.maxSize));
+    if (o.failOnEmpty)
+        args.push_back("--fail-on-empty");
     if (o.quiet)
         args.push_back("-q");
     if (o.help)
         args.push_back("--help");
     if (o.version)
         args.push_back("--version");
-    if (!o.path.empty() || !(o.help || o.version)) {
+    if (!o.paths.empty()) {
         args.push_back("--");
-        args.push_back(o.path);
+        args.insert(args.end(), o.paths.begin(), o.paths.end());
     }
     return args;
 }
 
 bool Same(const CliOptions& a, const CliOptions& b)
 {
-    return a.path == b.path && a.recurse == b.recurse && a.fileList == b.fileList && a.minLines == b.minLines
+    return a.paths == b.paths && a.recurse == b.recurse && a.fileList == b.fileList && a.minLines == b.minLines
         && a.startLine == b.startLine && a.indexed == b.indexed && a.extensions == b.extensions
         && a.wholeFile == b.wholeFile && a.excludes == b.excludes && a.baseline == b.baseline
         && a.format == b.format && a.output == b.output
-        && a.failOnDuplicates == b.failOnDuplicates && a.quiet == b.quiet && a.help == b.help && a.version == b.version;
+        && a.failOnDuplicates == b.failOnDuplicates && a.maxSize == b.maxSize && a.failOnEmpty == b.failOnEmpty
+        && a.quiet == b.quiet && a.help == b.help && a.version == b.version;
 }
 
 CliOptions Parse(const std::vector<std::string>& args, bool& usageError)

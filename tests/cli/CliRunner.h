@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -33,15 +34,22 @@ inline std::string Quote(const std::string& arg)
     return q;
 }
 
-// Runs the program in Folder (the test's own folder when empty).
-inline Result RunCli(const TempDir& scratch, const std::vector<std::string>& args, const std::string& folder = {})
+// Runs the program in Folder (the test's own folder when empty), with Input piped to its
+// standard input when given.
+inline Result RunCli(const TempDir& scratch, const std::vector<std::string>& args, const std::string& folder = {},
+                     const std::optional<std::string>& input = std::nullopt)
 {
-    std::string command = (folder.empty() ? "" : "cd " + Quote(folder) + " && ") + Quote(TWINWATCH_CLI);
+    std::string command = folder.empty() ? "" : "cd " + Quote(folder) + " && ";
+    if (input)
+        command += "cat " + Quote(scratch.Write("stdin.txt", *input)) + " | ";
+    command += Quote(TWINWATCH_CLI);
     for (const auto& a : args)
         command.append(" ").append(Quote(a));
     const std::string out = scratch.str() + "/stdout.txt";
     const std::string err = scratch.str() + "/stderr.txt";
-    command.append(" >").append(Quote(out)).append(" 2>").append(Quote(err)).append(" </dev/null");
+    command.append(" >").append(Quote(out)).append(" 2>").append(Quote(err));
+    if (!input)
+        command.append(" </dev/null");
     const int status = std::system(command.c_str());
     Result r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -358,22 +358,48 @@ TEST(Dupelist, WholeFilesNeedNoMarker)
 
 TEST(Dupelist, SuppressedRegionsTakePartInNoPairAndBreakRuns)
 {
-    TempDir dir;
     const auto lines = CodeLines(10);
-    // A: lines 1-4, a region holding 5-6, then 7-10. B: all ten. C: 5-6 alone, suppressed.
-    std::vector<std::string> a(lines.begin(), lines.begin() + 4);
-    a.insert(a.end(), {"// twinwatch:off", lines[4], lines[5], "// twinwatch:on"});
-    a.insert(a.end(), lines.begin() + 6, lines.end());
-    const auto aName = dir.Write("a.pas", Unit(a));
-    const auto bName = dir.Write("b.pas", Unit(lines));
-    dir.Write("c.pas", Unit({"// TWINWATCH:OFF", lines[4], lines[5], lines[6], lines[7], lines[8]}));
-    for (const bool indexed : {true, false}) {
-        TDupeList list = MakeList(dir.str());
-        list.Indexed = indexed;
-        ASSERT_TRUE(list.Execute());
-        // Without the region A and B would share one run of ten; with it, two runs of four,
-        // and C's suppressed copy pairs with nothing.
-        EXPECT_EQ(Pairs(list), (std::vector<Pair>{{{aName, 4, 7}, {bName, 4, 7}}, {{aName, 12, 15}, {bName, 10, 13}}}))
-            << (indexed ? "indexed" : "scan");
+    // Each comment form, in the line search (with the index and without), the every-run
+    // search and the search by tokens, which also lexes the switch lines.
+    const struct {
+        const char* off;
+        const char* on;
+        const char* offAbove; // as C's first line
+    } forms[] = {
+        {"// twinwatch:off", "// twinwatch:on", "// TWINWATCH:OFF"},
+        {"{ twinwatch:off }", "{ twinwatch:on }", "{TwinWatch:Off}"},
+        {"(* twinwatch:off *)", "(* twinwatch:on *)", "  (*TWINWATCH:OFF*)"},
+    };
+    const struct {
+        const char* name;
+        bool indexed;
+        bool everyRun;
+        bool tokens;
+    } searches[] = {
+        {"indexed", true, false, false},
+        {"scan", false, false, false},
+        {"every run", true, true, false},
+        {"tokens", true, true, true},
+    };
+    for (const auto& form : forms) {
+        TempDir dir;
+        // A: lines 1-4, a region holding 5-6, then 7-10. B: all ten. C: 5-9, suppressed.
+        std::vector<std::string> a(lines.begin(), lines.begin() + 4);
+        a.insert(a.end(), {form.off, lines[4], lines[5], form.on});
+        a.insert(a.end(), lines.begin() + 6, lines.end());
+        const auto aName = dir.Write("a.pas", Unit(a));
+        const auto bName = dir.Write("b.pas", Unit(lines));
+        dir.Write("c.pas", Unit({form.offAbove, lines[4], lines[5], lines[6], lines[7], lines[8]}));
+        for (const auto& search : searches) {
+            TDupeList list = MakeList(dir.str());
+            list.Indexed = search.indexed;
+            list.EveryRun = search.everyRun;
+            list.Form.SkipComments = search.tokens;
+            ASSERT_TRUE(list.Execute());
+            // Without the region A and B would share one run of ten; with it, two runs of
+            // four, and C's suppressed copy pairs with nothing.
+            EXPECT_EQ(Pairs(list), (std::vector<Pair>{{{aName, 4, 7}, {bName, 4, 7}}, {{aName, 12, 15}, {bName, 10, 13}}}))
+                << form.off << ", " << search.name;
+        }
     }
 }

@@ -3,6 +3,7 @@
 // comes back (entries with their groups, counters, warnings and errors as codes).
 #include "engine/Search.h"
 #include "tests/engine/DupelistFixtures.h"
+#include "tests/engine/SearchFixtures.h"
 #include "tests/engine/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@ using namespace tw;
 using namespace tw::test;
 
 namespace {
-
-class TQuiet : public TSearchObserver {};
 
 // Asks to stop once the given phase has begun, and counts what it hears.
 class TStopAt : public TSearchObserver {
@@ -36,12 +35,6 @@ private:
     TSearchPhase phase_;
     std::atomic<bool> stop_{false};
 };
-
-TSearchResult Search(TSearchOptions options)
-{
-    TQuiet quiet;
-    return RunSearch(options, quiet);
-}
 
 TSearchOptions Folder(const TempDir& dir)
 {
