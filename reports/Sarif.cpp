@@ -141,14 +141,19 @@ void WriteSarif(std::ostream& out, const TSearchResult& result, const TReportLoc
     // Files and folders the walk could not read, and pairs left out, as notifications of
     // the run, only when there are any: the run then did not see the whole tree, or the
     // report does not show all it found.
+    // A file left out for its size was left out as asked: a warning, and the run succeeded.
     const std::size_t leftOut = result.Entries.size() - pairs.size();
+    const bool unread = std::any_of(result.Skipped.begin(), result.Skipped.end(),
+                                    [](const TSkippedEntry& e) { return e.Kind == TSkipKind::Unreadable; });
     if (!result.Skipped.empty() || leftOut > 0) {
-        out << ",\n    \"invocations\": [{\"executionSuccessful\": " << (result.Skipped.empty() ? "true" : "false")
+        out << ",\n    \"invocations\": [{\"executionSuccessful\": " << (unread ? "false" : "true")
             << ", \"toolExecutionNotifications\": [";
         for (std::size_t k = 0; k < result.Skipped.size(); ++k) {
             const TSkippedEntry& skipped = result.Skipped[k];
-            out << (k ? ",\n" : "\n") << "      {\"level\": \"error\", \"message\": {\"text\": "
-                << JsonString("Passed over: " + skipped.Reason) << "},\n"
+            const bool tooLarge = skipped.Kind == TSkipKind::TooLarge;
+            out << (k ? ",\n" : "\n") << "      {\"level\": \"" << (tooLarge ? "warning" : "error")
+                << "\", \"message\": {\"text\": "
+                << JsonString((tooLarge ? "Left out: " : "Passed over: ") + skipped.Reason) << "},\n"
                 << "       \"locations\": [{\"physicalLocation\": {\"artifactLocation\": "
                 << ArtifactLocation(locations.Of(skipped.Name)) << "}}]}";
         }

@@ -290,6 +290,13 @@ TEST(CliProject, FilesOverTheSizeLimitAreNamedButChangeNoExitCode)
             EXPECT_EQ(json.find("\"skipped\""), std::string::npos) << s.size << ": " << json;
         }
     }
+    // In sarif, a notification of level warning, the run a success.
+    const Result sarif = RunCli(scratch, {"-q", "--max-size", "1kb", "-f", "sarif", root.str()});
+    EXPECT_EQ(sarif.exitCode, 0) << sarif.err;
+    EXPECT_NE(sarif.out.find("\"executionSuccessful\": true, \"toolExecutionNotifications\": [\n      {\"level\": \"warning\", "
+                             "\"message\": {\"text\": \"Left out: 2071 bytes, more than the largest size of 1024\"}"),
+              std::string::npos)
+        << sarif.out;
     // Also a file named directly.
     const Result named = RunCli(scratch, {"-q", "--max-size", "100b", root.str() + "/a.pas", root.str() + "/b.pas", big});
     EXPECT_EQ(named.exitCode, 0) << named.err;
