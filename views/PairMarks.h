@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Where the two sides of an edited copy differ, for the source panes to show: the tokens
-// that differ within its matched lines (renamed identifiers, changed literals) and the
-// lines between its runs (the gaps of a similar pair).
-//
-// The matched lines of the two sides pair up in order: every line of a side that holds a
-// Pascal token and lies in no gap is matched, and the search matched them one to one.
-// Paired lines are compared token by token, equal as the search compares them (letter
-// case left out). Sides that do not pair up as they should (a file changed since the
-// search) give marks where they differ, never an error.
+// Shows where the two sides of an edited copy differ in the source panes: the marks
+// (reports/PairMarks.h) as a box around each token that differs and a background of
+// their own for the gap lines.
 //
 //   const TPairMarks marks = PairMarks(*detail, byTokens, sourceLines, 4, 12, destLines, 4, 12);
 //   ShowSideMarks(editor, marks.Source, sourceLines, 1);
 
-#include "engine/Dupelist.h"
+#include "reports/PairMarks.h"
 
 #include <QColor>
 
@@ -22,31 +16,10 @@
 
 class QsciScintilla;
 
-// Bytes Start..Start + Length - 1 of line Line (1-based) of a file, as written.
-struct TTokenMark {
-    int Line = 0;
-    int Start = 0;
-    int Length = 0;
-    bool operator==(const TTokenMark&) const = default;
-};
-
-struct TSideMarks {
-    std::vector<TTokenMark> Tokens; // in line order, left to right
-    std::vector<int> GapLines;      // in order
-};
-
-struct TPairMarks {
-    TSideMarks Source;
-    TSideMarks Dest;
-};
-
-// The marks of a pair. Lines: the file's lines from its first on (the lexer reads them
-// from there, so that a comment begun before the pair is known), up to at least Last.
-// Tokens differ only in a search by tokens, and never in an exact pair: otherwise only
-// the gaps are marked.
-TPairMarks PairMarks(const tw::TPairDetail& detail, bool byTokens, const std::vector<std::string>& sourceLines,
-                     int sourceFirst, int sourceLast, const std::vector<std::string>& destLines, int destFirst,
-                     int destLast);
+using tw::reports::PairMarks;
+using tw::reports::TPairMarks;
+using tw::reports::TSideMarks;
+using tw::reports::TTokenMark;
 
 // Tokens that differ between the sides: a box of their own colour.
 inline const QColor ChangedTokenColor(255, 150, 40);
