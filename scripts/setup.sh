@@ -17,7 +17,10 @@ packages=(
   desktop-file-utils man-db librsvg2-bin
   lintian file
   clang libclang-rt-14-dev
+  chromium nodejs
 )
+# npm: Debian's package, unless Node.js came from elsewhere with an npm of its own.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -30,4 +33,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser test of the html report drives Chromium through puppeteer-core, as its
+# lock file pins it: installed again when node_modules is missing or older than the lock.
+html_test="$(dirname "$0")/../tests/html"
+if [ ! "$html_test/node_modules/.package-lock.json" -nt "$html_test/package-lock.json" ]; then
+  npm ci --prefix "$html_test" --no-audit --no-fund --loglevel=error
 fi
