@@ -28,14 +28,14 @@ QStringList WindowArguments(const QStringList& given, const QStringList& remaini
     return arguments;
 }
 
-bool AnswerInfoOptions(int argc, char** argv, std::ostream& out)
+bool AnswerInfoOptions(int argc, char** argv, std::ostream& out, std::string_view versionSuffix)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--")
             return false;
         if (argument == "--version") {
-            out << "twinwatch " << tw::reports::ProgramVersion() << '\n';
+            out << "twinwatch " << tw::reports::ProgramVersion() << versionSuffix << '\n';
             return true;
         }
         if (argument == "--help" || argument == "-h") {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 class TfrmAnalyse;
 
@@ -34,7 +35,8 @@ private:
 
 // Answers --help (-h) and --version, given before any "--", on Out: true when it did,
 // and the program then ends without opening a window (nor needing a display).
-bool AnswerInfoOptions(int argc, char** argv, std::ostream& out);
+// VersionSuffix follows the version, e.g. the commit the program was built from.
+bool AnswerInfoOptions(int argc, char** argv, std::ostream& out, std::string_view versionSuffix = {});
 
 // The command line exactly as given, program name first.
 QStringList ArgumentsAsGiven(int argc, char** argv);

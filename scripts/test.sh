@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds Twinwatch and runs every test: once in a normal build
-# (then also its Debian package, installed and started), once built with AddressSanitizer
-# and UndefinedBehaviorSanitizer; then runs each fuzz target for 60 seconds (scripts/fuzz.sh).
+# Installs what is missing, checks that every file names its licence, builds Twinwatch and
+# runs every test: once in a normal build (then also its Debian packages, checked,
+# installed and started, and those of a build of the command-line program alone), once
+# built with AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target
+# for 60 seconds (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/check-spdx.sh
 jobs="$(nproc)"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -15,6 +18,12 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 $SUDO bash scripts/package-test.sh build
+# The command-line program alone, built as where Qt is not installed (find_package finds
+# no Qt), makes the package twinwatch-cli alone.
+cmake -S . -B build-cli-only -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINWATCH_GUI=OFF -DTWINWATCH_TESTS=OFF \
+  --no-warn-unused-cli -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
+cmake --build build-cli-only -j"$jobs"
+$SUDO bash scripts/package-test.sh build-cli-only
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTWINWATCH_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
