@@ -17,7 +17,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <list>
 #include <unordered_map>
 #include <utility>
 
@@ -31,10 +30,6 @@ constexpr int ContextLines = 2;
 constexpr int JoinLines = 4;
 // A longer line is kept cut, with its length, as the desktop's panes show it.
 constexpr std::size_t MaxLineBytes = 10000;
-// Files kept lexed while the tokens that differ are found, pair after pair: at least the
-// two of a pair.
-constexpr std::size_t LexedFilesKept = 16;
-static_assert(LexedFilesKept >= 2);
 
 // Text for HTML, in an element or an attribute.
 void AppendHtml(std::string& out, std::string_view text)
@@ -78,6 +73,18 @@ void AppendJson(std::string& out, std::string_view text)
     out += '"';
 }
 
+bool PrintableAscii(std::string_view line);
+
+// A source line as a JSON string of its text as the page shows it (XmlCharacters), with
+// no work for lines of printable ASCII, which most are.
+void AppendSourceJson(std::string& out, std::string_view line)
+{
+    if (PrintableAscii(line))
+        AppendJson(out, line);
+    else
+        AppendJson(out, XmlCharacters(line));
+}
+
 void AppendNumber(std::string& out, std::int64_t number)
 {
     char digits[24];
@@ -110,24 +117,31 @@ std::size_t ShownBytes(std::string_view line)
     return end;
 }
 
-// Where byte Offset of a line lies in the text the page shows of it (XmlCharacters of
-// the line), counted in the UTF-16 units a script counts.
-int ShownOffset(std::string_view line, std::size_t offset)
+// Where each byte offset of a line lies in the text the page shows of it (XmlCharacters
+// of the line), counted in the UTF-16 units a script counts: Units[b] for b up to the
+// line's size, bytes within a sequence at its start.
+void ShownUnits(std::string_view line, std::vector<int>& units)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(line.data());
-    offset = std::min(offset, line.size());
-    int units = 0;
-    for (std::size_t k = 0; k < offset;) {
-        const std::size_t length = Utf8SequenceLength(s + k, line.size() - k);
-        if (length == 0) {
-            ++units;
-            ++k;
-        } else {
-            units += Utf8CodePoint(s + k, length) >= 0x10000 ? 2 : 1;
-            k += length;
-        }
+    units.assign(line.size() + 1, 0);
+    int count = 0;
+    for (std::size_t k = 0; k < line.size();) {
+        const std::size_t valid = Utf8SequenceLength(s + k, line.size() - k);
+        const std::size_t length = valid > 0 ? valid : 1;
+        for (std::size_t b = k; b < k + length; ++b)
+            units[b] = count;
+        count += valid > 0 && Utf8CodePoint(s + k, valid) >= 0x10000 ? 2 : 1;
+        k += length;
     }
-    return units;
+    units[line.size()] = count;
+}
+
+bool PrintableAscii(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x20 && byte < 0x7F) || c == '\t';
+    });
 }
 
 // A name for the page: relative to the folder the figures are given below when it lies
@@ -255,9 +269,11 @@ std::vector<std::pair<int, int>> Stretches(std::vector<std::pair<int, int>> bloc
 
 // One file's stretches as a script element of JSON: [[first, open, [line, ...], cuts], ...]
 // with open 1 when a comment begun above the stretch is still open at its first line, and
-// cuts the [line, bytes] of lines kept cut (left out when there are none).
+// cuts the [line, bytes] of lines kept cut (left out when there are none). With Tokens,
+// the tokens of the stretches' lines go there, with where they stand in the page's text
+// of their line (a token beyond the part shown of a cut line has length 0).
 void AppendFileData(std::string& out, std::size_t index, const std::vector<std::string>& lines,
-                    const std::vector<std::pair<int, int>>& stretches)
+                    const std::vector<std::pair<int, int>>& stretches, TLexedLines* tokens)
 {
     out += "<script type=\"application/json\" id=\"tw-file-";
     AppendNumber(out, static_cast<std::int64_t>(index));
@@ -267,6 +283,27 @@ void AppendFileData(std::string& out, std::size_t index, const std::vector<std::
     const auto lexTo = [&](std::size_t end) {
         for (; lexed < end && lexed < lines.size(); ++lexed)
             lexer.Line(lines[lexed], [](const TToken&) {});
+    };
+    std::vector<TLexedLines::TLexed> lineTokens;
+    std::vector<int> units;
+    const auto lexKeeping = [&](std::size_t number) {
+        const std::string& text = lines[number - 1];
+        const std::size_t shown = ShownBytes(text);
+        const bool plain = PrintableAscii(text);
+        if (!plain)
+            ShownUnits(text, units);
+        const auto at = [&](std::size_t offset) {
+            offset = std::min(offset, shown);
+            return plain ? static_cast<int>(offset) : units[offset];
+        };
+        lineTokens.clear();
+        lexer.Line(text, [&](const TToken& token) {
+            const auto start = static_cast<std::size_t>(token.Text.data() - text.data());
+            const int from = at(start);
+            lineTokens.push_back({from, at(start + token.Text.size()) - from, token.Hash});
+        });
+        tokens->Add(static_cast<int>(number), lineTokens);
+        lexed = number;
     };
     bool firstStretch = true;
     for (const auto& [from, to] : stretches) {
@@ -287,7 +324,9 @@ void AppendFileData(std::string& out, std::size_t index, const std::vector<std::
                 cuts.emplace_back(number, line.size());
             if (number > first)
                 out += ',';
-            AppendJson(out, XmlCharacters(line.substr(0, shown)));
+            AppendSourceJson(out, line.substr(0, shown));
+            if (tokens)
+                lexKeeping(number);
         }
         out += ']';
         if (!cuts.empty()) {
@@ -306,56 +345,22 @@ void AppendFileData(std::string& out, std::size_t index, const std::vector<std::
     out += "]</script>\n";
 }
 
-// Files read and lexed for the tokens that differ, the last few kept.
-class TLexedFiles {
-public:
-    struct TFile {
-        std::string Name;
-        std::vector<std::string> Lines;
-        TLexedLines Lexed;
-    };
-    const TFile& Get(const std::string& name)
-    {
-        const auto found = std::find_if(files_.begin(), files_.end(), [&](const TFile& f) { return f.Name == name; });
-        if (found != files_.end()) {
-            files_.splice(files_.begin(), files_, found);
-            return files_.front();
-        }
-        TFile file{name, LoadTextLines(name), {}};
-        file.Lexed = TLexedLines(file.Lines);
-        files_.push_front(std::move(file));
-        if (files_.size() > LexedFilesKept)
-            files_.pop_back();
-        return files_.front();
-    }
-
-private:
-    std::list<TFile> files_;
-};
-
-// Token marks as [line, start, length, ...] in the page's text of the lines; marks
-// beyond the part shown of a cut line are left out.
-void AppendTokenMarks(std::string& out, const std::vector<TTokenMark>& marks, const std::vector<std::string>& lines)
+// Token marks as [line, start, length, ...]; a mark of no length (beyond the part shown of
+// a cut line) is left out.
+void AppendTokenMarks(std::string& out, const std::vector<TTokenMark>& marks)
 {
     out += '[';
     bool first = true;
     for (const TTokenMark& mark : marks) {
-        if (mark.Line < 1 || static_cast<std::size_t>(mark.Line) > lines.size() || mark.Start < 0 || mark.Length <= 0)
+        if (mark.Length <= 0)
             continue;
-        const std::string& line = lines[static_cast<std::size_t>(mark.Line - 1)];
-        const std::size_t shown = ShownBytes(line);
-        const auto start = static_cast<std::size_t>(mark.Start);
-        if (start >= shown)
-            continue;
-        const std::size_t end = std::min(start + static_cast<std::size_t>(mark.Length), shown);
-        const int from = ShownOffset(line, start);
         out += first ? "" : ",";
         first = false;
         AppendNumber(out, mark.Line);
         out += ',';
-        AppendNumber(out, from);
+        AppendNumber(out, mark.Start);
         out += ',';
-        AppendNumber(out, ShownOffset(line, end) - from);
+        AppendNumber(out, mark.Length);
     }
     out += ']';
 }
@@ -372,40 +377,32 @@ void AppendLines(std::string& out, const std::vector<int>& lines)
 }
 
 // The marks of every pair with details, as JSON: [source tokens, dest tokens, source gap
-// lines, dest gap lines], or 0 for a pair without any.
-std::vector<std::string> MarksOfPairs(const TSearchResult& result)
+// lines, dest gap lines], or 0 for a pair without any. Tokens: each file's, as
+// AppendFileData keeps them.
+std::vector<std::string> MarksOfPairs(const TSearchResult& result, const TReportFiles& files,
+                                      const std::vector<TLexedLines>& tokens)
 {
     std::vector<std::string> marks(result.Entries.size(), "0");
     const bool byTokens = ComparesTokens(result);
-    TLexedFiles files;
-    const std::vector<std::string> none;
+    const TLexedLines none;
+    const auto tokensOf = [&](const TDupeLines& side) -> const TLexedLines& {
+        const auto index = static_cast<std::size_t>(files.IndexOf(side.FileName));
+        return index < tokens.size() ? tokens[index] : none;
+    };
     for (std::size_t k = 0; k < result.Entries.size(); ++k) {
         const TDupeListEntry& e = result.Entries[k];
         if (!e.Detail)
             continue;
-        TPairMarks found;
-        const std::vector<std::string>* sourceLines = &none;
-        const std::vector<std::string>* destLines = &none;
-        if (MarksTokens(*e.Detail, byTokens)) {
-            // Reading the destination keeps the source, now second in line.
-            const TLexedFiles::TFile& source = files.Get(e.Source.FileName);
-            const TLexedFiles::TFile& dest = files.Get(e.Dest.FileName);
-            found = PairMarks(*e.Detail, byTokens, source.Lexed, e.Source.FirstLine, e.Source.LastLine, dest.Lexed,
-                              e.Dest.FirstLine, e.Dest.LastLine);
-            sourceLines = &source.Lines;
-            destLines = &dest.Lines;
-        } else {
-            found = PairMarks(*e.Detail, byTokens, TLexedLines(), e.Source.FirstLine, e.Source.LastLine, TLexedLines(),
-                              e.Dest.FirstLine, e.Dest.LastLine);
-        }
+        const TPairMarks found = PairMarks(*e.Detail, byTokens, tokensOf(e.Source), e.Source.FirstLine,
+                                           e.Source.LastLine, tokensOf(e.Dest), e.Dest.FirstLine, e.Dest.LastLine);
         if (found.Source.Tokens.empty() && found.Dest.Tokens.empty() && found.Source.GapLines.empty()
             && found.Dest.GapLines.empty())
             continue;
         std::string& text = marks[k];
         text = "[";
-        AppendTokenMarks(text, found.Source.Tokens, *sourceLines);
+        AppendTokenMarks(text, found.Source.Tokens);
         text += ',';
-        AppendTokenMarks(text, found.Dest.Tokens, *destLines);
+        AppendTokenMarks(text, found.Dest.Tokens);
         text += ',';
         AppendLines(text, found.Source.GapLines);
         text += ',';
@@ -416,7 +413,7 @@ std::vector<std::string> MarksOfPairs(const TSearchResult& result)
 }
 
 // The report's data but the files' lines: figures, folders, files, columns and pairs.
-std::string ReportData(const TSearchResult& result, const TReportFiles& files)
+std::string ReportData(const TSearchResult& result, const TReportFiles& files, const std::vector<TLexedLines>& tokens)
 {
     const std::string& root = result.Figures.Root;
     const bool details = HasPairDetails(result);
@@ -473,7 +470,7 @@ std::string ReportData(const TSearchResult& result, const TReportFiles& files)
     // destination, and with details: kind (0 exact, 1 renamed, 2 similar; -1 none),
     // similarity in percent and as a fraction, tokens of each side, renaming, marks.
     out += "],\n\"pairs\":[";
-    const std::vector<std::string> marks = details ? MarksOfPairs(result) : std::vector<std::string>();
+    const std::vector<std::string> marks = details ? MarksOfPairs(result, files, tokens) : std::vector<std::string>();
     for (std::size_t k = 0; k < result.Entries.size(); ++k) {
         const TDupeListEntry& e = result.Entries[k];
         out += k ? ",\n[\"" : "\n[\"";
@@ -611,19 +608,23 @@ std::string Body(const TSearchResult& result)
 void WriteHtml(std::ostream& out, const TSearchResult& result)
 {
     const TReportFiles files(result);
-    // Everything that reads files first: a file that cannot be read ends the report
-    // before any of it is written.
-    std::string text = Head(result) + Body(result);
-    text += "<script type=\"application/json\" id=\"tw-report\">";
-    text += ReportData(result, files);
-    text += "</script>\n";
+    out << Head(result) << Body(result);
+    // The tokens of the blocks' lines, where tokens that differ are to be marked.
+    const bool marksTokens = HasPairDetails(result) && ComparesTokens(result);
+    std::vector<TLexedLines> tokens(marksTokens ? files.All().size() : 0);
+    // A file's lines, one file at a time, so that no second copy of the whole report is held.
+    std::string text;
     for (std::size_t k = 0; k < files.All().size(); ++k) {
         const TReportFile& file = files.All()[k];
         if (file.Blocks.empty())
             continue;
-        AppendFileData(text, k, LoadTextLines(file.Name), Stretches(file.Blocks));
+        text.clear();
+        AppendFileData(text, k, LoadTextLines(file.Name), Stretches(file.Blocks), marksTokens ? &tokens[k] : nullptr);
+        out << text;
     }
-    text += "<script>";
+    text = "<script type=\"application/json\" id=\"tw-report\">";
+    text += ReportData(result, files, tokens);
+    text += "</script>\n<script>";
     text += html_assets::Script;
     text += "</script>\n</body>\n</html>\n";
     out << text;

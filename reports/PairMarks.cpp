@@ -4,6 +4,7 @@
 #include "engine/PascalLexer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace tw::reports {
@@ -15,7 +16,7 @@ using TLexed = TLexedLines::TLexed;
 // A matched line of one side: its number and its tokens.
 struct TCodeLine {
     int Line = 0;
-    const std::vector<TLexed>* Tokens = nullptr;
+    std::span<const TLexed> Tokens;
 };
 
 std::set<int> GapSet(const TPairDetail& detail, bool source)
@@ -34,25 +35,25 @@ std::set<int> GapSet(const TPairDetail& detail, bool source)
 std::vector<TCodeLine> CodeLines(const TLexedLines& lines, int first, int last, const std::set<int>& gaps)
 {
     std::vector<TCodeLine> code;
-    const int end = std::min(last, lines.Count());
-    for (int number = std::max(first, 1); number <= end; ++number)
-        if (!lines.Tokens(number).empty() && !gaps.contains(number))
-            code.push_back({number, &lines.Tokens(number)});
+    lines.ForEachLine(first, last, [&](int number, std::span<const TLexed> tokens) {
+        if (!tokens.empty() && !gaps.contains(number))
+            code.push_back({number, tokens});
+    });
     return code;
 }
 
 void Mark(std::vector<TTokenMark>& marks, const TCodeLine& line, std::size_t from, std::size_t to)
 {
     for (std::size_t k = from; k < to; ++k)
-        marks.push_back({line.Line, (*line.Tokens)[k].Start, (*line.Tokens)[k].Length});
+        marks.push_back({line.Line, line.Tokens[k].Start, line.Tokens[k].Length});
 }
 
 // Equal counts compare token by token; otherwise what lies between the equal start and
 // the equal end differs.
 void CompareLines(const TCodeLine& a, const TCodeLine& b, TPairMarks& marks)
 {
-    const std::vector<TLexed>& at = *a.Tokens;
-    const std::vector<TLexed>& bt = *b.Tokens;
+    const std::span<const TLexed> at = a.Tokens;
+    const std::span<const TLexed> bt = b.Tokens;
     const std::size_t na = at.size();
     const std::size_t nb = bt.size();
     if (na == nb) {
@@ -79,15 +80,32 @@ void CompareLines(const TCodeLine& a, const TCodeLine& b, TPairMarks& marks)
 TLexedLines::TLexedLines(const std::vector<std::string>& lines, int last)
 {
     const std::size_t end = last < 0 ? lines.size() : std::min(lines.size(), static_cast<std::size_t>(last));
-    lines_.resize(end);
+    lines_.reserve(end);
     TPascalLexer lexer;
     for (std::size_t k = 0; k < end; ++k) {
         const std::string& text = lines[k];
         lexer.Line(text, [&](const TToken& token) {
-            lines_[k].push_back({static_cast<int>(token.Text.data() - text.data()), static_cast<int>(token.Text.size()),
-                                 token.Hash});
+            tokens_.push_back({static_cast<int>(token.Text.data() - text.data()), static_cast<int>(token.Text.size()),
+                               token.Hash});
         });
+        lines_.push_back({static_cast<int>(k + 1), static_cast<std::uint32_t>(tokens_.size())});
     }
+}
+
+void TLexedLines::Add(int number, const std::vector<TLexed>& tokens)
+{
+    tokens_.insert(tokens_.end(), tokens.begin(), tokens.end());
+    lines_.push_back({number, static_cast<std::uint32_t>(tokens_.size())});
+}
+
+std::span<const TLexedLines::TLexed> TLexedLines::Tokens(int number) const
+{
+    const auto at = std::lower_bound(lines_.begin(), lines_.end(), number,
+                                     [](const TLine& line, int n) { return line.Number < n; });
+    if (at == lines_.end() || at->Number != number)
+        return {};
+    const std::uint32_t begin = at == lines_.begin() ? 0 : std::prev(at)->End;
+    return std::span<const TLexed>(tokens_.data() + begin, at->End - begin);
 }
 
 TPairMarks PairMarks(const TPairDetail& detail, bool byTokens, const TLexedLines& sourceLines, int sourceFirst,

@@ -20,7 +20,9 @@
 
 #include "engine/Dupelist.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,8 @@ struct TPairMarks {
     TSideMarks Dest;
 };
 
-// The Pascal tokens of a file's lines, lexed from its first line on (so that a comment
-// begun before a pair is known), up to line Last (all lines by default).
+// The Pascal tokens of some or all lines of a file, each with where it stands in its line
+// and its hash as the search compares it.
 class TLexedLines {
 public:
     struct TLexed {
@@ -55,19 +57,40 @@ public:
     };
 
     TLexedLines() = default;
+    // Every line up to Last (all lines by default), lexed from the first on so that a
+    // comment begun above a pair is known; Start and Length count bytes.
     explicit TLexedLines(const std::vector<std::string>& lines, int last = -1);
 
-    int Count() const { return static_cast<int>(lines_.size()); }
-    // The tokens of line Number (1-based, at most Count()).
-    const std::vector<TLexed>& Tokens(int number) const { return lines_[static_cast<std::size_t>(number - 1)]; }
+    // Adds the tokens of line Number, after those of the lines added before it: for a
+    // caller that lexes the lines itself, and holds only those it needs.
+    void Add(int number, const std::vector<TLexed>& tokens);
+    // The tokens of line Number (1-based); none for a line not held.
+    std::span<const TLexed> Tokens(int number) const;
+    // Calls Fn(number, tokens) for the lines held from First to Last, in order.
+    template <class Fn>
+    void ForEachLine(int first, int last, Fn&& fn) const
+    {
+        auto at = std::lower_bound(lines_.begin(), lines_.end(), first,
+                                   [](const TLine& line, int number) { return line.Number < number; });
+        for (; at != lines_.end() && at->Number <= last; ++at) {
+            const std::uint32_t begin = at == lines_.begin() ? 0 : (at - 1)->End;
+            fn(at->Number, std::span<const TLexed>(tokens_.data() + begin, at->End - begin));
+        }
+    }
 
 private:
-    std::vector<std::vector<TLexed>> lines_;
+    struct TLine {
+        int Number = 0;
+        std::uint32_t End = 0; // its tokens end here in tokens_
+    };
+    std::vector<TLexed> tokens_;
+    std::vector<TLine> lines_; // in increasing order
 };
 
-// The marks of a pair. Lines: the file's lines from its first on, up to at least Last.
-// Tokens differ only in a search by tokens, and never in an exact pair: otherwise only
-// the gaps are marked, and the lines are not looked at.
+// The marks of a pair. Lines: the file's lines from its first on, up to at least Last;
+// lexed, at least the pair's lines. Tokens differ only in a search by tokens, and never in
+// an exact pair: otherwise only the gaps are marked, and the lines are not looked at.
+// A token mark of lexed lines has their Start and Length.
 TPairMarks PairMarks(const TPairDetail& detail, bool byTokens, const std::vector<std::string>& sourceLines,
                      int sourceFirst, int sourceLast, const std::vector<std::string>& destLines, int destFirst,
                      int destLast);
