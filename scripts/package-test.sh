@@ -12,10 +12,11 @@
 # The packages: lintian prints no error and no warning; an informational tag may stay
 # only when the README's "Install" section names it and says why. Each package holds
 # usr/share/doc/<package>/copyright in Debian's machine-readable format and changelog.gz,
-# whose latest entry is the package's version, the project's; every .gz is made by
-# gzip -9n; the descriptions name every report format twinwatch-cli accepts; the programs
-# are stripped and built with the stack protector, and where the build has debugging
-# information, it is in the -dbgsym package under the program's build id.
+# whose latest entry is the package's version, the project's, which the manual pages
+# name too; every .gz is made by gzip -9n; the descriptions name every report format
+# twinwatch-cli accepts; the programs are stripped and built with the stack protector,
+# and where the build has debugging information, it is in the -dbgsym package under the
+# program's build id.
 #
 # twinwatch-cli: neither its Depends nor what they depend on in turn hold Qt or
 # QScintilla, also as apt-get install -s sees it; installed alone it links no Qt library
@@ -156,6 +157,11 @@ for package in "${packages[@]}"; do
     header="$(od -An -tx1 -N9 "$gz" | tr -d ' \n')"
     [ "$header" = 1f8b08000000000002 ] || fail "${gz#"$content"/} in $package is not made by gzip -9n (header $header)"
   done < <(find "$content" -name '*.gz' -type f -print0)
+  for page in "$content"/usr/share/man/man1/*; do
+    text="$(gzip -dc "$page")"
+    th="$(grep -m 1 '^\.TH ' <<<"$text")" || fail "${page#"$content"/} in $package has no .TH line"
+    grep -qF "\"Twinwatch $version\"" <<<"$th" || fail "${page#"$content"/} in $package names another version: $th"
+  done
   description="$(dpkg-deb -f "${deb[$package]}" Description)"
   for format in "${formats[@]}"; do
     grep -qiw -- "$format" <<<"$description" || fail "the description of $package does not name the report format $format"
