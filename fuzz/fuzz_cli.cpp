@@ -33,20 +33,6 @@ std::vector<std::string> SplitArguments(std::string_view input)
     }
 }
 
-const char* FormatName(OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::Text: return "text";
-    case OutputFormat::Csv: return "csv";
-    case OutputFormat::Json: return "json";
-    case OutputFormat::Xls: return "xls";
-    case OutputFormat::Sarif: return "sarif";
-    case OutputFormat::CodeClimate: return "codeclimate";
-    case OutputFormat::Cpd: return "cpd";
-    }
-    std::abort();
-}
-
 // Arguments that say the same as Options, every option spelled out.
 std::vector<std::string> Canonical(const CliOptions& o)
 {
@@ -70,7 +56,7 @@ std::vector<std::string> Canonical(const CliOptions& o)
     if (!o.baseline.empty())
         args.push_back("--baseline=" + o.baseline);
     args.push_back("-f");
-    args.push_back(FormatName(o.format));
+    args.push_back(tw::reports::ReportFormatName(o.format));
     if (!o.output.empty())
         args.push_back("--output=" + o.output);
     if (o.failOnDuplicates)

@@ -16,7 +16,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 bash scripts/setup.sh
 
-targets=(fuzz_lines fuzz_listfile fuzz_ini fuzz_cli fuzz_tokens)
+targets=(fuzz_lines fuzz_listfile fuzz_ini fuzz_cli fuzz_tokens fuzz_project)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTWINWATCH_FUZZ=ON -DTWINWATCH_GUI=OFF -DTWINWATCH_TESTS=OFF >/dev/null
