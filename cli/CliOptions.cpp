@@ -148,9 +148,15 @@ const char* UsageText()
            "                          least N code lines, warning (minor) below\n"
            "      --sarif-max-results N  the sarif report holds the N longest pairs (default\n"
            "                          5000, what GitHub code scanning shows)\n"
-           "      --baseline FILE     leave out the pairs of this earlier json report (same\n"
-           "                          checksum and files, wherever their lines are now)\n"
+           "      --baseline FILE     leave out the pairs this baseline file (or earlier json\n"
+           "                          report) knows, wherever their lines are now\n"
+           "      --update-baseline   write the baseline file from this run's pairs (with\n"
+           "                          --baseline FILE; made when missing)\n"
+           "      --baseline-from-ref REF  the baseline is the search of the tree at commit\n"
+           "                          REF (read from git): only what is new since is reported\n"
            "      --fail-on-duplicates  exit with 1 when any duplicate is found (outside the baseline)\n"
+           "      --fail-on-new-clones N  exit with 1 when more than N new pairs are found\n"
+           "      --gitignore         leave out files and folders git ignores\n"
            "  -q, --quiet             no progress display\n"
            "      --help              show this help\n"
            "      --version           show the version\n"
@@ -158,8 +164,8 @@ const char* UsageText()
            "Lines between \"// twinwatch:off\" and \"// twinwatch:on\" (or \"{ twinwatch:off }\",\n"
            "\"(* twinwatch:off *)\" and their \"on\") take part in no pair.\n"
            "\n"
-           "Exit codes: 0 done, 1 duplicates found with --fail-on-duplicates or a share above\n"
-           "--threshold, 2 bad usage (a missing or malformed baseline too), no source files,\n"
+           "Exit codes: 0 done, 1 duplicates found with --fail-on-duplicates or\n"
+           "--fail-on-new-clones, or a share above --threshold, 2 bad usage (a missing or malformed baseline too), no source files,\n"
            "a file that cannot be read, no line read with --fail-on-empty, or a report that\n"
            "cannot be written.\n";
 }
@@ -234,6 +240,16 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
             options.formatGiven = true;
             if (options.output.empty())
                 throw UsageError("--output needs a file name");
+        } else if (name == "--update-baseline") {
+            options.updateBaseline = flag();
+        } else if (name == "--fail-on-new-clones") {
+            options.failOnNewClones = ParseCount(name, take(name), "pairs");
+        } else if (name == "--gitignore") {
+            options.gitignore = flag();
+        } else if (name == "--baseline-from-ref") {
+            options.baselineFromRef = take(name);
+            if (options.baselineFromRef.empty())
+                throw UsageError("--baseline-from-ref needs a commit, branch or tag");
         } else if (name == "--report") {
             options.reports.push_back(ParseReport(take(name)));
         } else if (name == "--threshold") {
@@ -275,6 +291,8 @@ CliOptions ParseOptions(const std::vector<std::string>& args)
         throw UsageError("no PATH given");
     if (options.fileList && std::count(options.paths.begin(), options.paths.end(), "-") > 1)
         throw UsageError("\"-\" (the list on standard input) is given more than once");
+    if (!options.baselineFromRef.empty() && !options.baseline.empty())
+        throw UsageError("--baseline-from-ref and --baseline each give the baseline: use one of them");
     // A spreadsheet is no text for a terminal: standard output only when asked for by "-".
     if (options.format == OutputFormat::Xls && options.output.empty())
         throw UsageError("--format xls needs --output FILE (or --output - for standard output)");

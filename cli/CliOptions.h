@@ -51,6 +51,10 @@ struct CliOptions {
     int minTokens = -1;                     // below 0: the search's default
     std::int64_t maxSize = 0;               // --max-size in bytes; 0: no limit
     bool failOnEmpty = false;               // exit with 2 when no line was stored
+    bool updateBaseline = false;            // write the baseline file from this run's pairs
+    std::optional<int> failOnNewClones;     // exit with 1 above this many new pairs
+    bool gitignore = false;                 // leave out what git ignores
+    std::string baselineFromRef;            // the commit whose search is the baseline
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -2,6 +2,7 @@
 // twinwatch-cli: duplicate detection for scripts and CI.
 #include "cli/CliOptions.h"
 #include "cli/ProgressBar.h"
+#include "cli/RefBaseline.h"
 #include "engine/Search.h"
 #include "project/ProjectFile.h"
 #include "packaging/BuildCommit.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <stdexcept>
@@ -98,6 +100,10 @@ std::string WarningText(const tw::TSearchMessage& warning)
     case tw::TSearchMessageCode::DanglingLink: return QuotedName(warning.File) + " is a link to nothing; passed over";
     case tw::TSearchMessageCode::BinaryFile:
         return QuotedName(warning.File) + " holds NUL bytes near its start (binary?); read up to the first";
+    case tw::TSearchMessageCode::BaselineMatchesNothing:
+        return "the baseline knows none of the " + std::to_string(warning.Line)
+            + " pairs found: was it made with another project root (the top of the git work tree, the folder of "
+              ".twinwatch.ini, else the folder searched) or by another kind of search?";
     default: return warning.Text;
     }
 }
@@ -156,7 +162,9 @@ int Finish(const tw::cli::CliOptions& options, const tw::TSearchResult& result, 
         std::cerr << tw::reports::SummaryLine(result, settings) << '\n';
     // Something left unread or unwritten outweighs a gate: the figures speak of part of
     // the tree only, or did not reach their reader.
-    const bool gateFailed = (options.failOnDuplicates && !result.Entries.empty()) || ThresholdExceeded(result, settings);
+    const bool gateFailed = (options.failOnDuplicates && !result.Entries.empty())
+        || (options.failOnNewClones && result.Entries.size() > static_cast<std::size_t>(*options.failOnNewClones))
+        || ThresholdExceeded(result, settings);
     const bool unread = std::any_of(result.Skipped.begin(), result.Skipped.end(),
                                     [](const tw::TSkippedEntry& e) { return e.Kind == tw::TSkipKind::Unreadable; });
     const bool empty = options.failOnEmpty && result.Counters.LinesStored == 0;
@@ -177,11 +185,19 @@ int Run(tw::cli::CliOptions options)
     if (project) {
         if (!options.quiet)
             Note("settings of " + QuotedName(project->File));
-        if (project->Baseline && !given("baseline"))
+        if (project->Baseline && !given("baseline") && options.baselineFromRef.empty())
             options.baseline = *project->Baseline;
         if (project->Threshold && !given("threshold"))
             options.threshold = project->Threshold;
+        if (project->Gitignore && !given("gitignore"))
+            options.gitignore = *project->Gitignore;
     }
+    if (options.updateBaseline && options.baseline.empty())
+        throw tw::cli::UsageError("--update-baseline needs --baseline FILE (or baseline in .twinwatch.ini), the file to write");
+    // Reports for CI services and baselines name files from the project's root.
+    const std::string root = tw::ProjectRoot(options.paths, options.fileList, project);
+    const tw::reports::TReportLocations names(std::filesystem::current_path().string(), root);
+    const auto nameOf = [names](const std::string& name) { return names.Of(name).Path; };
 
     tw::TSearchOptions search;
     if (options.paths.size() == 1)
@@ -207,12 +223,34 @@ int Run(tw::cli::CliOptions options)
     search.MaxFileSize = options.maxSize;
     if (project)
         tw::ApplyProjectSettings(*project, search, given);
-    // A baseline that cannot be used ends the run before the search takes its time.
-    if (!options.baseline.empty()) {
+    std::shared_ptr<const tw::git::TGitRepository> repository;
+    if (options.gitignore || !options.baselineFromRef.empty()) {
+        repository = std::make_shared<tw::git::TGitRepository>(
+            tw::git::TGitRepository::Discover(tw::ProjectSearchStart(options.paths, options.fileList)));
+        // Without git's word the pull request's check would report old code as new.
+        if (!repository->IsOpen() && !options.baselineFromRef.empty())
+            return Fail("--baseline-from-ref: " + repository->Problem());
+        if (!repository->IsOpen())
+            Warn("--gitignore: " + repository->Problem() + "; every file is searched");
+        else if (options.gitignore)
+            search.Ignored = [repository](const std::string& path, bool folder) { return repository->Ignored(path, folder); };
+    }
+    // A baseline that cannot be used ends the run before the search takes its time; a
+    // baseline file that is still to be made is no baseline yet.
+    const bool baselineMissing = options.updateBaseline && !std::filesystem::exists(options.baseline);
+    if (!options.baseline.empty() && !baselineMissing) {
         auto baseline = std::make_shared<tw::TBaseline>(tw::reports::LoadBaseline(options.baseline));
         tw::reports::CheckBaselineKind(*baseline, options.baseline, search.Form().Tokens());
+        baseline->NameOf = nameOf;
         search.Baseline = std::move(baseline);
     }
+    if (!options.baselineFromRef.empty()) {
+        auto baseline = tw::cli::BaselineFromRef(*repository, options.baselineFromRef, search);
+        baseline->NameOf = nameOf;
+        search.Baseline = std::move(baseline);
+    }
+    search.CountBlocks = options.updateBaseline;
+    search.BlockFileName = nameOf;
 
     const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
     tw::cli::ProgressBar progress(showProgress, std::cerr);
@@ -241,11 +279,23 @@ int Run(tw::cli::CliOptions options)
     if (options.failOnEmpty && counters.LinesStored == 0)
         Fail("no line was read for comparing (--fail-on-empty)");
 
+    if (counters.IgnoredEntries > 0 && !options.quiet)
+        Note("left out " + std::to_string(counters.IgnoredEntries) + " files and folders that git ignores");
+
     // Each report on its own: one that cannot be written does not cost the others.
-    const tw::reports::TReportSettings settings = ReportSettings(options);
+    tw::reports::TReportSettings settings = ReportSettings(options);
+    settings.ProjectRoot = root;
     bool onStdout = false;
     bool written = false;
     bool failed = false;
+    if (options.updateBaseline) {
+        try {
+            tw::reports::WriteBaselineFile(options.baseline, result.Blocks, search.Form().Tokens());
+        } catch (const std::exception& e) {
+            Fail("baseline file: " + std::string(e.what()));
+            failed = true;
+        }
+    }
     for (const tw::cli::ReportTarget& target : ReportTargets(options)) {
         try {
             tw::reports::WriteReport(target.format, result, target.file, std::cout, settings);

@@ -136,7 +136,9 @@ bool TDupeList::CollectFiles()
     walk.OnListLineMiss = OnListLineMiss;
     walk.OnSkipped = OnSkipped;
     walk.OnDanglingLink = OnDanglingLink;
+    walk.Ignored = Ignored;
     std::vector<TWalkedFile> files = Paths.empty() ? walk.Collect(Path) : walk.Collect(Paths);
+    ignoredEntries_ = walk.IgnoredEntries;
     fileList_.reserve(files.size());
     namedFiles_.reserve(files.size());
     for (TWalkedFile& file : files) {

@@ -115,6 +115,9 @@ public:
     std::vector<TGlob> FolderExclude;
     const std::string* ListInput = nullptr;
     std::int64_t MaxFileSize = 0;
+    // Files and folders a folder walk leaves out besides (FileWalk.h); counted in
+    // IgnoredEntries.
+    std::function<bool(const std::string& path, bool folder)> Ignored;
     // Walk every partner of every record even when indexed; gives the same results as the
     // fast path and exists to check it.
     bool LiteralCompare = false;
@@ -180,6 +183,8 @@ public:
     // Files read in which the start marker line was never found: nothing of them was
     // compared. 0 when whole files are read.
     std::int32_t FilesWithoutMarker() const { return filesWithoutMarker_; }
+    // Files and folders Ignored left out of the walk.
+    std::int32_t IgnoredEntries() const { return ignoredEntries_; }
     // Code and duplicated lines of every file read, and the pairs by kind, over every
     // entry the search found (Figures.h); the folders are left to AddFolderFigures.
     TDuplicationFigures TakeFigures() { return std::move(figures_); }
@@ -254,6 +259,7 @@ private:
     std::int64_t linesCompared_ = 0;
     std::int32_t elapsedMs_ = 0;
     std::int32_t filesRead_ = 0;
+    std::int32_t ignoredEntries_ = 0;
     std::int32_t filesWithoutMarker_ = 0;
 
     struct EntryKey {

@@ -176,6 +176,14 @@ void TFileWalk::Skip(const std::string& name, int error)
         OnSkipped(TSkippedEntry{name, std::strerror(error)});
 }
 
+bool TFileWalk::LeftOutByIgnore(const std::string& path, bool folder)
+{
+    if (!Ignored || !Ignored(path, folder))
+        return false;
+    ++IgnoredEntries;
+    return true;
+}
+
 void TFileWalk::ScanFolder(const std::string& folder, std::size_t rootLength, bool named)
 {
     // Not readable here: a folder named directly is an error, one met on the way is
@@ -224,11 +232,13 @@ void TFileWalk::ScanFolder(const std::string& folder, std::size_t rootLength, bo
         switch (info.type) {
         case EntryType::Folder:
             // A repository's own store is never source, however the tree is searched.
-            if (Recurse && entry.name != GitFolder && !Excluded(std::string_view(path).substr(rootLength)))
+            if (Recurse && entry.name != GitFolder && !Excluded(std::string_view(path).substr(rootLength))
+                && !LeftOutByIgnore(path, true))
                 ScanFolder(path + PathDelimiter, rootLength, false);
             break;
         case EntryType::File:
-            if (HasNameEnding(entry.name, nameEndings_) && !Excluded(std::string_view(path).substr(rootLength)))
+            if (HasNameEnding(entry.name, nameEndings_) && !Excluded(std::string_view(path).substr(rootLength))
+                && !LeftOutByIgnore(path, false))
                 AddFile(path, false);
             break;
         case EntryType::Missing:

@@ -80,6 +80,11 @@ public:
     std::function<void(const TListLineMiss&)> OnListLineMiss;
     std::function<void(const TSkippedEntry&)> OnSkipped;
     std::function<void(const std::string& link)> OnDanglingLink;
+    // Whether a file or folder met by a folder walk is to be left out (what git ignores,
+    // say); a path named directly is read all the same. Each one left out is counted in
+    // IgnoredEntries: a folder once, not its files.
+    std::function<bool(const std::string& path, bool folder)> Ignored;
+    std::int32_t IgnoredEntries = 0;
 
     // The files to read, in the order they are to be read: a folder's entries in byte
     // order of their names. Empty when Path is empty or names an empty folder. Throws
@@ -114,6 +119,8 @@ private:
     void ScanFolder(const std::string& folder, std::size_t rootLength, bool named);
     bool Excluded(std::string_view relativePath) const;
     void CollectFromList(const std::string& listName, std::vector<std::string> lines);
+    // Whether Ignored leaves the entry out, counting it if so.
+    bool LeftOutByIgnore(const std::string& path, bool folder);
     // Adds a file unless it is larger than MaxFileSize.
     void AddFile(std::string name, bool named);
     void Skip(const std::string& name, int error);

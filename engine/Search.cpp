@@ -106,6 +106,7 @@ void Fill(TDupeList& list, const TSearchOptions& options)
     list.ExcludeFolder = options.ExcludeFolder;
     list.FolderExclude = Globs(options.FolderExclude);
     list.MaxFileSize = std::max<std::int64_t>(options.MaxFileSize, 0);
+    list.Ignored = options.Ignored;
     list.StartLine = SearchMarker(options.StartLine);
     list.MinLines = SearchMinLines(options.MinLines);
     list.Indexed = options.Indexed;
@@ -209,7 +210,8 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
             return result;
         }
         result.Counters = TSearchCounters{list.LinesRead(), list.LinesStored(), list.LinesCompared(),
-                                          list.FilesRead(), list.ElapsedMs(), list.FilesWithoutMarker()};
+                                          list.FilesRead(), list.ElapsedMs(), list.FilesWithoutMarker(),
+                                          list.IgnoredEntries()};
         edge(TSearchPhase::Grouping, TDupeProgressKind::dpStart, list.Count(), noFile);
         // A search by tokens has summed its blocks' token forms already.
         if (list.Form.Tokens())
@@ -219,8 +221,19 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
         result.Entries = list.TakeEntries();
         result.Figures = list.TakeFigures();
         AddFolderFigures(result.Figures, FiguresRoot(options));
-        if (options.Baseline)
+        if (options.CountBlocks)
+            result.Blocks = CountBlocks(result.Entries, options.BlockFileName);
+        if (options.Baseline) {
+            const auto found = static_cast<std::int32_t>(result.Entries.size());
             result.BaselineKnown = LeaveOutKnownPairs(result.Entries, result.Groups, *options.Baseline);
+            // Most likely made from another root or by another kind of search.
+            if (found > 0 && *result.BaselineKnown == 0) {
+                TSearchMessage warning;
+                warning.Code = TSearchMessageCode::BaselineMatchesNothing;
+                warning.Line = found;
+                result.Warnings.push_back(std::move(warning));
+            }
+        }
         observer.Progress(TSearchPhase::Grouping, TDupeProgressKind::dpDone, list.Count(), noFile);
     } catch (const TSearchStopped&) {
         result.Outcome = TSearchResult::TOutcome::Stopped;

@@ -19,6 +19,7 @@
 #include "engine/Figures.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,12 @@ struct TSearchOptions {
     std::int64_t MaxFileSize = 0;
     // Pairs accepted earlier, left out of the result; none when null.
     std::shared_ptr<const TBaseline> Baseline;
+    // Count the blocks of every pair into the result's Blocks, for a baseline file,
+    // naming their files by BlockFileName (as they are when unset).
+    bool CountBlocks = false;
+    // Whether a folder walk leaves out a file or folder it meets (what git ignores, say).
+    std::function<bool(const std::string& path, bool folder)> Ignored;
+    std::function<std::string(const std::string&)> BlockFileName;
     unsigned Threads = DefaultReaderThreads();
     // Walk every partner of every record: the same result, to check the fast path.
     bool LiteralCompare = false;
@@ -112,6 +119,7 @@ enum class TSearchMessageCode : std::uint8_t {
     MarkerNeverMatches,   // Name = the marker as the search compares it (upper-cased)
     DanglingLink,         // File = a link met by a walk that leads nowhere
     BinaryFile,           // File = a file with NUL bytes near its start, read up to the first
+    BaselineMatchesNothing, // the baseline knows none of the Line pairs found
     // Errors: the search ends.
     PathNotFound,         // File = the path
     CannotReadFile,       // File, Reason; Text = the whole message in English
@@ -136,6 +144,8 @@ struct TSearchCounters {
     std::int32_t ElapsedMs = 0; // walk, read and compare, as the summary line tells it
     // Files read in which the start marker line was never found; 0 reading whole files.
     std::int32_t FilesWithoutMarker = 0;
+    // Files and folders the walk left out through TSearchOptions::Ignored.
+    std::int32_t IgnoredEntries = 0;
 };
 
 struct TSearchResult {
@@ -149,6 +159,8 @@ struct TSearchResult {
     // How much is duplicated, counted over every pair the search found (also those a
     // baseline leaves out of Entries).
     TDuplicationFigures Figures;
+    // With CountBlocks: the blocks of every pair, before a baseline left any out.
+    std::vector<TKnownBlock> Blocks;
     // With a baseline: the number of pairs it left out.
     std::optional<std::int32_t> BaselineKnown;
     std::vector<TSearchMessage> Warnings;

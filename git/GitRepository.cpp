@@ -3,6 +3,7 @@
 
 #include <git2.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -64,15 +65,21 @@ TGitRepository TGitRepository::Discover(const std::string& folder)
     const std::string start = fs::absolute(fs::path(folder.empty() ? "." : folder), ignored).lexically_normal().string();
     git_repository* repository = nullptr;
     const int error = git_repository_open_ext(&repository, start.c_str(), 0, nullptr);
-    if (error == GIT_ENOTFOUND) {
-        result.state_ = TState::NoWorkTree;
-        result.problem_ = "\"" + start + "\" lies in no git work tree";
-        return result;
-    }
-    if (error == GIT_EOWNER) {
+    // libgit2 refuses a repository of another owner (as git does, unless safe.directory
+    // allows it) with GIT_EOWNER, or in some versions with "not found" while looking up
+    // that setting.
+    const git_error* detail = git_error_last();
+    const bool refused = error == GIT_EOWNER
+        || (error == GIT_ENOTFOUND && detail && detail->message && std::strstr(detail->message, "safe.directory"));
+    if (refused) {
         result.state_ = TState::NotOwned;
         result.problem_ = "git refuses the repository that holds \"" + start
             + "\": it belongs to another user. Allow it with git config --global --add safe.directory <its folder>";
+        return result;
+    }
+    if (error == GIT_ENOTFOUND) {
+        result.state_ = TState::NoWorkTree;
+        result.problem_ = "\"" + start + "\" lies in no git work tree";
         return result;
     }
     if (error < 0) {

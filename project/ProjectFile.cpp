@@ -194,6 +194,26 @@ std::optional<std::string> FindProjectFile(const std::string& folder)
     }
 }
 
+std::optional<std::string> FindWorkTreeTop(const std::string& folder)
+{
+    for (fs::path at = Absolute(folder);; at = at.parent_path()) {
+        if (Holds(at, ".git"))
+            return at.string();
+        if (at == at.parent_path())
+            return std::nullopt;
+    }
+}
+
+std::string ProjectRoot(const std::vector<std::string>& paths, bool fileList, const std::optional<TProjectSettings>& project)
+{
+    const std::string start = ProjectSearchStart(paths, fileList);
+    if (const std::optional<std::string> top = FindWorkTreeTop(start))
+        return *top;
+    if (project)
+        return project->Folder;
+    return Absolute(fileList ? fs::path(".") : fs::path(start));
+}
+
 TProjectSettings ReadProjectSettings(const std::string& file, std::string_view text)
 {
     TProjectSettings settings;

@@ -114,6 +114,16 @@ std::string ProjectSearchStart(const std::vector<std::string>& paths, bool fileL
 // name (from the current folder, without "." and ".." steps), or none.
 std::optional<std::string> FindProjectFile(const std::string& folder);
 
+// The top of the git work tree Folder lies in (the nearest folder upward that holds
+// .git), found by the names alone so that every build finds the same; none outside one.
+std::optional<std::string> FindWorkTreeTop(const std::string& folder);
+
+// The folder the reports that CI services read (sarif, codeclimate, cpd) and baselines
+// name files from: the top of the git work tree, else the project file's folder, else
+// the folder searched (that of a file searched), or the current folder for a list file
+// or several paths. An absolute name.
+std::string ProjectRoot(const std::vector<std::string>& paths, bool fileList, const std::optional<TProjectSettings>& project);
+
 // Reads a project file. Throws TProjectFileError for what it holds, TFileError when it
 // cannot be read.
 TProjectSettings LoadProjectFile(const std::string& file);

@@ -216,9 +216,10 @@ TEST(CliHostile, NamesThatAreNotUtf8StayDistinctInCpdAndXls)
     ASSERT_EQ(read.exitCode, 0) << read.out;
     const std::string& got = read.out;
     // Three names, three texts: the escaped Latin-1 byte, the doubled backslash, and ö.
-    EXPECT_NE(got.find("cpd " + src.str() + "/G\\\\xf6.pas\n"), std::string::npos) << got;
-    EXPECT_NE(got.find("cpd " + src.str() + "/G\\\\\\\\xf6.pas\n"), std::string::npos) << got;
-    EXPECT_NE(got.find("cpd " + src.str() + "/G\\xf6.pas\n"), std::string::npos) << got;
+    // cpd names them from the folder searched, the project's root here.
+    EXPECT_NE(got.find("cpd G\\\\xf6.pas\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("cpd G\\\\\\\\xf6.pas\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("cpd G\\xf6.pas\n"), std::string::npos) << got;
     EXPECT_NE(got.find("xls " + src.str() + "/G\\\\xf6.pas\n"), std::string::npos) << got;
     EXPECT_NE(got.find("xls " + src.str() + "/G\\\\\\\\xf6.pas\n"), std::string::npos) << got;
     EXPECT_NE(got.find("xls " + src.str() + "/G\\xf6.pas\n"), std::string::npos) << got;

@@ -233,17 +233,17 @@ TEST(Cli, SarifReportValidatesAndKeepsItsFingerprints)
     TempDir src, scratch;
     src.Write("a.pas", Block("x"));
     src.Write("sub/b \xC3\xA4[1].pas", Block("x"));
-    // Run in sub: a.pas lies outside it and is named absolutely, the other relatively.
+    // Run in sub: files are named from the folder searched (the project's root, outside a
+    // git work tree and without a project file), not from where the run was started.
     const std::string folder = src.str() + "/sub";
     const auto report = scratch.str() + "/report.sarif";
     Result r = RunCli(scratch, {"-q", "-r", "-f", "sarif", "-o", report, src.str()}, folder);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = Lines(ReadReport(scratch, "sarif", report));
     ASSERT_EQ(lines.size(), 2u) << ReadReport(scratch, "sarif", report);
-    EXPECT_EQ(lines[0], "base \"file://" + folder + "/\"");
-    const std::string result = "result duplicated-block \"file://" + src.str()
-        + "/a.pas\" 2 6 -> \"b%20%C3%A4%5B1%5D.pas\" 2 6 "
-          "\"Lines 2-6 are duplicated at lines 2-6 of [b \\u00e4\\\\[1\\\\].pas](1).\" ";
+    EXPECT_EQ(lines[0], "base \"file://" + src.str() + "/\"");
+    const std::string result = "result duplicated-block \"a.pas\" 2 6 -> \"sub/b%20%C3%A4%5B1%5D.pas\" 2 6 "
+                               "\"Lines 2-6 are duplicated at lines 2-6 of [sub/b \\u00e4\\\\[1\\\\].pas](1).\" ";
     ASSERT_EQ(lines[1].substr(0, result.size()), result) << lines[1];
     const std::string fingerprint = lines[1].substr(result.size());
     EXPECT_EQ(fingerprint.size(), 16u) << lines[1];
@@ -254,7 +254,7 @@ TEST(Cli, SarifReportValidatesAndKeepsItsFingerprints)
     ASSERT_EQ(again.exitCode, 0) << again.err;
     const auto moved = Lines(ReadReport(scratch, "sarif", report));
     ASSERT_EQ(moved.size(), 2u);
-    EXPECT_NE(moved[1].find("/a.pas\" 4 8 -> "), std::string::npos) << moved[1];
+    EXPECT_NE(moved[1].find("\"a.pas\" 4 8 -> "), std::string::npos) << moved[1];
     EXPECT_EQ(moved[1].substr(moved[1].size() - 16), fingerprint);
 
     // No pair: still a valid log, with no result.

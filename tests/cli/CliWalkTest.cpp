@@ -128,7 +128,7 @@ TEST(CliWalk, WhatTheWalkCannotOpenIsReportedAndTheRunFails)
     EXPECT_EQ(s.exitCode, 2) << s.err;
     const auto lines = Lines(ReadReport(scratch, "sarif", sarif));
     ASSERT_EQ(lines.size(), 3u) << ReadReport(scratch, "sarif", sarif);
-    EXPECT_EQ(lines[2].rfind("notification error \"file://" + src.str() + "/ddd", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].rfind("notification error \"ddd", 0), 0u) << lines[2];
     EXPECT_NE(lines[2].find("\"Passed over: File name too long\" failed"), std::string::npos) << lines[2];
 }
 
