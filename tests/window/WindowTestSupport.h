@@ -21,6 +21,15 @@ inline void WriteOnePair(const QString& folder)
     WriteBytes(folder + QStringLiteral("/b.pas"), block);
 }
 
+// A unit whose lines after the marker line are the given statements.
+inline QByteArray MarkedUnit(const QByteArray& marker, const QList<QByteArray>& statements)
+{
+    QByteArray text = "unit u;\ninterface\n" + marker + "\n";
+    for (const QByteArray& statement : statements)
+        text += "  " + statement + ";\n";
+    return text;
+}
+
 // Shown and active, so that its shortcuts work.
 inline bool ShowActive(QWidget& window)
 {

@@ -27,14 +27,7 @@
 
 namespace {
 
-// A unit whose lines after the marker "änderung" are the given statements.
-QByteArray MarkedUnit(const QByteArray& name, const QList<QByteArray>& statements)
-{
-    QByteArray text = "unit " + name + ";\ninterface\n\xC3\xA4nderung\n";
-    for (const QByteArray& statement : statements)
-        text += "  " + statement + ";\n";
-    return text;
-}
+const QByteArray Marker = "\xC3\xA4nderung";
 
 // What differs between two runs of the same search: the time it took.
 QByteArray WithoutTimes(QByteArray report)
@@ -73,9 +66,9 @@ private slots:
     {
         QTemporaryDir src;
         const QList<QByteArray> shared{"s1 := 1", "s2 := 2", "s3 := 3", "s4 := 4", "s5 := 5"};
-        WriteBytes(src.filePath(QStringLiteral("a.pas")), MarkedUnit("a", shared));
-        WriteBytes(src.filePath(QStringLiteral("b.pas")), MarkedUnit("b", QList<QByteArray>{"b0 := 0"} + shared));
-        WriteBytes(src.filePath(QStringLiteral("c.pas")), MarkedUnit("c", shared.mid(0, 4) + QList<QByteArray>{"c9"}));
+        WriteBytes(src.filePath(QStringLiteral("a.pas")), MarkedUnit(Marker, shared));
+        WriteBytes(src.filePath(QStringLiteral("b.pas")), MarkedUnit(Marker, QList<QByteArray>{"b0 := 0"} + shared));
+        WriteBytes(src.filePath(QStringLiteral("c.pas")), MarkedUnit(Marker, shared.mid(0, 4) + QList<QByteArray>{"c9"}));
         WriteBytes(settings->Name(), "[Config]\nStartLine=\xC3\xA4nderung\n");
         TFakeMessageBoxes boxes;
         TfrmAnalyse window({QStringLiteral("twinwatch")});
