@@ -19,11 +19,14 @@
 #include "texts/PrjConst.h"
 
 #include "views/Edit.h"
+#include "views/OverviewView.h"
 #include "views/ResultGrid.h"
 #include "views/SourcePreview.h"
 #include "views/models/DupeRow.h"
 #include "views/models/ListModel.h"
 #include "views/models/ListProxy.h"
+#include "views/models/OverviewModel.h"
+#include "views/SourceText.h"
 #include "views/export/ExportGrid.h"
 
 #include "engine/TextFile.h"
@@ -38,9 +41,11 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +59,7 @@
 #include <QStyleFactory>
 #include <QTime>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -196,6 +202,8 @@ void TfrmAnalyse::BuildControls()
     Splitter1_->setChildrenCollapsible(false);
     cgDupe_ = new TResultGrid(Splitter1_);
     pnlMemo_ = new TSourcePreview(Splitter1_);
+    overview_ = new TOverviewView;
+    cgDupe_->Levels()->addTab(overview_, QString());
     Splitter1_->addWidget(cgDupe_);
     Splitter1_->addWidget(pnlMemo_);
     Splitter1_->setStretchFactor(0, 1);
@@ -243,6 +251,8 @@ void TfrmAnalyse::BuildControls()
         connect(cgDupe_->ListProxy(), signal, this, [this] { RefreshStatus(); });
     connect(cgDupe_->ListProxy(), &QAbstractItemModel::modelReset, this, [this] { RefreshStatus(); });
     connect(cgDupe_->ListProxy(), &QAbstractItemModel::layoutChanged, this, [this] { RefreshStatus(); });
+    connect(overview_, &TOverviewView::FileActivated, this,
+            [this](const QByteArray& fileName) { RunGuarded([&] { ShowPairsOfFile(fileName); }); });
     connect(cgDupe_, &TResultGrid::FiltersCleared, this, [this](const QStringList& captions) {
         ShowStatus(SubstituteArgs(SSpaltenfilterAufgehoben(), {captions.join(QStringLiteral(", "))}));
     });
@@ -256,6 +266,8 @@ void TfrmAnalyse::RetranslateUi()
     chkRecurse_->setText(FormTexts::chkRecurse());
     chkFileList_->setText(FormTexts::chkFileList());
     meOptions_->setText(FormTexts::meOptions());
+    cgDupe_->Levels()->setTabText(cgDupe_->Levels()->indexOf(overview_), FormTexts::cgDupeLevelUebersicht());
+    ShowShare();
 }
 
 void TfrmAnalyse::changeEvent(QEvent* event)
@@ -375,12 +387,19 @@ void TfrmAnalyse::RefreshStatus()
         QStringList captions;
         for (int column : proxy->FilteredColumns())
             captions.append(ListColumnCaption(column));
+        if (!proxy->FileFilter().isEmpty())
+            captions.append(SubstituteArgs(SDateiFilter(), {DisplayFileName(proxy->FileFilter())}));
         const QString shown = SubstituteArgs(SAngezeigt(), {Localizer().Locale().toString(proxy->rowCount()),
                                                            Localizer().Locale().toString(all),
                                                            captions.join(QStringLiteral(", "))});
         text = text.isEmpty() ? shown : text + QStringLiteral(" \u00b7 ") + shown;
     }
     lblDuration_->setText(text);
+}
+
+void TfrmAnalyse::ShowShare()
+{
+    lblDuration_->SetFigure(shownShare_ ? SubstituteArgs(SDupliziert(), {ShareNumberText(*shownShare_)}) : QString());
 }
 
 void TfrmAnalyse::ClearProgress()
@@ -427,6 +446,9 @@ void TfrmAnalyse::btnStartClick()
     btnStart_->setText(FormTexts::btnStartCancel());
     cancelKey_->setEnabled(true);
     pnlMemo_->ClearPreview();
+    overview_->Clear();
+    shownShare_.reset();
+    ShowShare();
     ShowStatus(SSucheDateien(), true);
     searchThread_->Start(std::move(options));
 }
@@ -536,6 +558,9 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
     settings_.UseFileList = runFileList_;
     SaveSettings();
     ClearProgress();
+    overview_->SetFigures(result->Figures);
+    shownShare_ = result->Figures.Total.Share();
+    ShowShare();
     const tw::TSearchCounters& counters = result->Counters;
     ShowStatus(FormatSummary(Localizer().Locale(), counters.LinesRead, counters.FilesRead, count, counters.ElapsedMs,
                              counters.LinesCompared));
@@ -694,6 +719,8 @@ void TfrmAnalyse::SaveReportCommand()
         {"SARIF (*.sarif)", tw::reports::TReportFormat::Sarif, "sarif"},
         {"CSV (*.csv)", tw::reports::TReportFormat::Csv, "csv"},
         {"Text (*.txt)", tw::reports::TReportFormat::Text, "txt"},
+        {"HTML (*.html *.htm)", tw::reports::TReportFormat::Html, "html"},
+        {"Markdown (*.md)", tw::reports::TReportFormat::Markdown, "md"},
         {"Code Climate (*.json)", tw::reports::TReportFormat::CodeClimate, "json"},
         {"PMD CPD (*.xml)", tw::reports::TReportFormat::Cpd, "xml"},
         {"Excel (*.xls)", tw::reports::TReportFormat::Xls, "xls"},
@@ -729,6 +756,21 @@ void TfrmAnalyse::SaveReport(const QString& fileName, std::optional<tw::reports:
     std::ostringstream unused;
     tw::reports::WriteReport(chosen, *lastResult_, name, unused);
     ShowStatus(SubstituteArgs(SBerichtGespeichert(), {fileName}));
+    // The browser gets the file's URL, nothing to run.
+    if (chosen == tw::reports::TReportFormat::Html && MessageBoxes().Confirm(this, SBerichtImBrowserOeffnen())
+        && !QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())))
+        MessageBoxes().Error(this, FormTexts::frmAnalyse(), SubstituteArgs(SDateiNichtGeoeffnet(), {fileName}));
+}
+
+void TfrmAnalyse::ShowPairsOfFile(const QByteArray& fileName)
+{
+    cgDupe_->ListProxy()->SetFileFilter(fileName);
+    cgDupe_->ShowList();
+    QTreeView* list = cgDupe_->ListView();
+    list->setFocus(Qt::OtherFocusReason);
+    const QModelIndex first = list->model()->index(0, colQuelle);
+    if (first.isValid())
+        list->setCurrentIndex(first);
 }
 
 void TfrmAnalyse::FontCommand()

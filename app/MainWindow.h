@@ -33,6 +33,7 @@ class TResultGrid;
 class TSearchThread;
 class TSourcePreview;
 class TStatusLabel;
+class TOverviewView;
 
 class TfrmAnalyse : public QWidget {
     Q_OBJECT
@@ -65,8 +66,12 @@ public:
     // "Bericht speichern...": asks for a file and writes every pair of the last search.
     void SaveReportCommand();
     // Writes every pair of the last search, in search order, to FileName in Format (by
-    // the file's ending when none is given). Throws what the report writer throws.
+    // the file's ending when none is given). Throws what the report writer throws. After
+    // an html report, asks whether to open it in the browser.
     void SaveReport(const QString& fileName, std::optional<tw::reports::TReportFormat> format = std::nullopt);
+    // The list tab with the pairs whose source or destination is this file (named by its
+    // bytes) only: the overview's double click on a file.
+    void ShowPairsOfFile(const QByteArray& fileName);
     // Opens the font dialog and applies the chosen font to the window.
     void FontCommand();
     // Opens a file at a line in the editor of the settings file.
@@ -92,6 +97,8 @@ public:
     TStatusLabel* StatusLabel() const { return lblDuration_; }
     QProgressBar* ProgressBar() const { return pbProgress_; }
     TResultGrid* Grid() const { return cgDupe_; }
+    // The grid's third tab: the duplicated share by folder and file.
+    TOverviewView* Overview() const { return overview_; }
     TSourcePreview* Preview() const { return pnlMemo_; }
     QMenu* WindowMenu() const { return windowMenu_; }
 
@@ -128,6 +135,8 @@ private:
     // The status text, with what the column filters hide while they hide rows.
     void RefreshStatus();
     void ClearProgress();
+    // The duplicated share of the last search at the right end of the status line.
+    void ShowShare();
     // The options of a search as the controls and the settings give them. Throws
     // std::invalid_argument for an extension list the search cannot use.
     tw::TSearchOptions SearchOptions() const;
@@ -173,6 +182,10 @@ private:
     QAction* meOptions_ = nullptr;
     QSplitter* Splitter1_ = nullptr;
     TResultGrid* cgDupe_ = nullptr;
+    TOverviewView* overview_ = nullptr;
+    // The duplicated share of the search the overview shows; none before one and while
+    // one runs.
+    std::optional<double> shownShare_;
     TSourcePreview* pnlMemo_ = nullptr;
     QWidget* pnlStatus_ = nullptr;
     TStatusLabel* lblDuration_ = nullptr;

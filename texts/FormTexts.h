@@ -50,6 +50,15 @@ inline QString meOptions() { return detail::Analyse("Optionen...", "meOptions");
 // Grid levels (tabs)
 inline QString cgDupeLevelListe() { return detail::Analyse("Liste", "cgDupeLevelListe"); }
 inline QString cgDupeLevelHierarchie() { return detail::Analyse("Hierarchisch", "cgDupeLevelHierarchie"); }
+// How much of the code is duplicated, by folder and file.
+inline QString cgDupeLevelUebersicht() { return detail::Analyse("Übersicht", "cgDupeLevelUebersicht"); }
+
+// Columns of the overview
+inline QString cgDupeTvOverviewName() { return detail::Analyse("Ordner / Datei", "cgDupeTvOverviewName"); }
+inline QString cgDupeTvOverviewDateien() { return detail::Analyse("Dateien", "cgDupeTvOverviewDateien"); }
+inline QString cgDupeTvOverviewCodezeilen() { return detail::Analyse("Codezeilen", "cgDupeTvOverviewCodezeilen"); }
+inline QString cgDupeTvOverviewDupliziert() { return detail::Analyse("Dupliziert", "cgDupeTvOverviewDupliziert"); }
+inline QString cgDupeTvOverviewAnteil() { return detail::Analyse("Anteil", "cgDupeTvOverviewAnteil"); }
 
 // Columns of the group view
 inline QString cgDupeTvMainAnzahl() { return detail::Analyse("Anzahl", "cgDupeTvMainAnzahl"); }

@@ -51,6 +51,9 @@ QString SArtUmbenannt() { return Tr("umbenannt"); }
 QString SArtAehnlich() { return Tr("ähnlich"); }
 QString SProzent() { return Tr("%d %%"); }
 QString SUmbenannt() { return Tr("Umbenannt: %s"); }
+QString SDupliziert() { return Tr("%s %% dupliziert"); }
+QString SBerichtImBrowserOeffnen() { return Tr("Bericht im Browser öffnen?"); }
+QString SDateiFilter() { return Tr("Datei %s"); }
 
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {

@@ -90,6 +90,15 @@ QString SProzent();
 // Above the comparison of a pair with renamed identifiers; %s = "Old→New, ..." .
 QString SUmbenannt();
 
+// Right end of the status line after a search: the share of its code lines that are
+// duplicated; %s = the share with two decimals in the window's number format.
+QString SDupliziert();
+// Question after an html report was saved: whether to open it in the web browser.
+QString SBerichtImBrowserOeffnen();
+// Named with the column filters in the status line while the list shows the pairs of one
+// file only; %s = the file.
+QString SDateiFilter();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

@@ -133,6 +133,18 @@
         <source>Umbenannt: %s</source>
         <translation>Renamed: %s</translation>
     </message>
+    <message>
+        <source>%s %% dupliziert</source>
+        <translation>%s %% duplicated</translation>
+    </message>
+    <message>
+        <source>Bericht im Browser öffnen?</source>
+        <translation>Open the report in the browser?</translation>
+    </message>
+    <message>
+        <source>Datei %s</source>
+        <translation>file %s</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>
@@ -185,6 +197,36 @@
         <source>Hierarchisch</source>
         <comment>cgDupeLevelHierarchie</comment>
         <translation>Hierarchy</translation>
+    </message>
+    <message>
+        <source>Übersicht</source>
+        <comment>cgDupeLevelUebersicht</comment>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Ordner / Datei</source>
+        <comment>cgDupeTvOverviewName</comment>
+        <translation>Folder / file</translation>
+    </message>
+    <message>
+        <source>Dateien</source>
+        <comment>cgDupeTvOverviewDateien</comment>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Codezeilen</source>
+        <comment>cgDupeTvOverviewCodezeilen</comment>
+        <translation>Code lines</translation>
+    </message>
+    <message>
+        <source>Dupliziert</source>
+        <comment>cgDupeTvOverviewDupliziert</comment>
+        <translation>Duplicated</translation>
+    </message>
+    <message>
+        <source>Anteil</source>
+        <comment>cgDupeTvOverviewAnteil</comment>
+        <translation>Share</translation>
     </message>
     <message>
         <source>Anzahl</source>

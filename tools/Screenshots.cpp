@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Takes the README's screenshots: the main window after a search, its hierarchy and one
-// comparison window, each at the size it opens with, in German, or in English with /EN
+// Takes the README's screenshots: the main window after a search, its hierarchy, its
+// overview and one comparison window, each at the size it opens with, in German, or in English with /EN
 // (files named ...-en.png). Run it on a real display or under Xvfb: tools/screenshots.sh.
 #include "app/MainWindow.h"
 #include "app/PathBox.h"
 #include "settings/SettingsFile.h"
 #include "app/TwinwatchApplication.h"
 #include "views/Edit.h"
+#include "views/OverviewView.h"
 #include "views/ResultGrid.h"
 
 #include <QAbstractItemModel>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTabWidget>
 #include <QTreeView>
 
 #include <cstdio>
@@ -59,6 +61,22 @@ int main(int argc, char** argv)
     groups->expand(groups->model()->index(1, 0));
     QTest::qWait(300);
     if (!window.grab().save(output + QStringLiteral("/hierarchy") + suffix + QStringLiteral(".png")))
+        return 1;
+
+    // The overview with the folder searched open and its first folder below it.
+    TOverviewView* overview = window.Overview();
+    window.Grid()->Levels()->setCurrentWidget(overview);
+    const QModelIndex top = overview->model()->index(0, 0);
+    for (int row = 0; row < overview->model()->rowCount(top); ++row) {
+        const QModelIndex folder = overview->model()->index(row, 0, top);
+        if (overview->model()->hasChildren(folder)) {
+            overview->expand(folder);
+            break;
+        }
+    }
+    overview->setFocus();
+    QTest::qWait(300);
+    if (!window.grab().save(output + QStringLiteral("/overview") + suffix + QStringLiteral(".png")))
         return 1;
     window.Grid()->ShowList();
 

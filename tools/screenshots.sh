@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots under Xvfb, in German and in English: a search over
-# Lazarus's SynEdit sources.
+# Lazarus's SynEdit sources, shown in the list, the hierarchy, the overview and a
+# comparison window.
 # Usage: bash tools/screenshots.sh [FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."

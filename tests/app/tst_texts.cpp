@@ -90,6 +90,10 @@ private slots:
         row("SArtAehnlich", SArtAehnlich, "ähnlich", "similar");
         row("SProzent", SProzent, "%d %%", "%d%%");
         row("SUmbenannt", SUmbenannt, "Umbenannt: %s", "Renamed: %s");
+        row("SDupliziert", SDupliziert, "%s %% dupliziert", "%s %% duplicated");
+        row("SBerichtImBrowserOeffnen", SBerichtImBrowserOeffnen, "Bericht im Browser öffnen?",
+            "Open the report in the browser?");
+        row("SDateiFilter", SDateiFilter, "Datei %s", "file %s");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");
@@ -102,6 +106,12 @@ private slots:
         row("btnHome", btnHome, "Persönlicher Ordner", "Home folder");
         row("cgDupeLevelListe", cgDupeLevelListe, "Liste", "List");
         row("cgDupeLevelHierarchie", cgDupeLevelHierarchie, "Hierarchisch", "Hierarchy");
+        row("cgDupeLevelUebersicht", cgDupeLevelUebersicht, "Übersicht", "Overview");
+        row("cgDupeTvOverviewName", cgDupeTvOverviewName, "Ordner / Datei", "Folder / file");
+        row("cgDupeTvOverviewDateien", cgDupeTvOverviewDateien, "Dateien", "Files");
+        row("cgDupeTvOverviewCodezeilen", cgDupeTvOverviewCodezeilen, "Codezeilen", "Code lines");
+        row("cgDupeTvOverviewDupliziert", cgDupeTvOverviewDupliziert, "Dupliziert", "Duplicated");
+        row("cgDupeTvOverviewAnteil", cgDupeTvOverviewAnteil, "Anteil", "Share");
         row("cgDupeTvMainAnzahl", cgDupeTvMainAnzahl, "Anzahl", "Occurences");
         row("cgDupeTvMainLaenge", cgDupeTvMainLaenge, "Länge", "Length");
         row("cgDupeTvDupeAnzahl", cgDupeTvDupeAnzahl, "Anzahl", "Occurences");

@@ -57,11 +57,22 @@ void TDupeListProxy::SetColumnFilter(int column, const QString& text)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void TDupeListProxy::SetFileFilter(const QByteArray& fileName)
+{
+    if (m_file == fileName)
+        return;
+    m_file = fileName;
+    invalidateFilter();
+    // The columns it looks at; whoever follows the filters hears of it.
+    emit headerDataChanged(Qt::Horizontal, colQuelle, colZiel);
+}
+
 void TDupeListProxy::ClearColumnFilters()
 {
-    if (m_filters.isEmpty())
+    if (!HasColumnFilters())
         return;
     m_filters.clear();
+    m_file.clear();
     invalidateFilter();
     emit headerDataChanged(Qt::Horizontal, 0, colGridCount - 1);
 }
@@ -75,13 +86,22 @@ QList<int> TDupeListProxy::ClearColumnFiltersHiding(int sourceRow)
         if (!Matches(sourceRow, filter.key(), filter.value()))
             removed.append(filter.key());
     }
-    if (removed.isEmpty())
+    const bool fileHides = !m_file.isEmpty() && !MatchesFile(sourceRow);
+    if (removed.isEmpty() && !fileHides)
         return removed;
     for (int column : removed)
         m_filters.remove(column);
+    if (fileHides)
+        m_file.clear();
     invalidateFilter();
-    emit headerDataChanged(Qt::Horizontal, removed.first(), removed.last());
+    emit headerDataChanged(Qt::Horizontal, 0, colGridCount - 1);
     return removed;
+}
+
+bool TDupeListProxy::MatchesFile(int sourceRow) const
+{
+    const TDupeRow& row = m_list->Row(sourceRow);
+    return row.QuelleFile == m_file || row.ZielFile == m_file;
 }
 
 bool TDupeListProxy::Matches(int sourceRow, int column, const QString& filter) const
@@ -110,8 +130,10 @@ QVariant TDupeListProxy::headerData(int section, Qt::Orientation orientation, in
 
 bool TDupeListProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    if (m_filters.isEmpty() || !m_list || sourceParent.isValid())
+    if (!HasColumnFilters() || !m_list || sourceParent.isValid())
         return true;
+    if (!m_file.isEmpty() && !MatchesFile(sourceRow))
+        return false;
     for (auto filter = m_filters.cbegin(); filter != m_filters.cend(); ++filter) {
         if (!Matches(sourceRow, filter.key(), filter.value()))
             return false;

@@ -10,6 +10,11 @@
 // (TNumberFilter), not those that hold its digits. All column filters must match. Filtered columns
 // carry a mark in the header: a bold caption, and their filter text as
 // FilterRole, for which the header keeps their filter button shown.
+//
+// Beside them, a file filter keeps the pairs whose source or destination is one file
+// (the overview's double click on a file sets it). It counts as one of the column
+// filters where all of them are meant: HasColumnFilters, ClearColumnFilters and
+// ClearColumnFiltersHiding take it in; FilteredColumns names columns only.
 
 #include <QMap>
 #include <QSortFilterProxyModel>
@@ -43,13 +48,17 @@ public:
     // An empty text removes the column's filter.
     void SetColumnFilter(int column, const QString& text);
     QString ColumnFilter(int column) const { return m_filters.value(column); }
-    bool HasColumnFilters() const { return !m_filters.isEmpty(); }
+    bool HasColumnFilters() const { return !m_filters.isEmpty() || !m_file.isEmpty(); }
     void ClearColumnFilters();
     // Removes the filters that hide the model row `sourceRow` and leaves the
     // others; returns the columns whose filter was removed, left to right.
     QList<int> ClearColumnFiltersHiding(int sourceRow);
     // The columns that have a filter, left to right.
     QList<int> FilteredColumns() const { return m_filters.keys(); }
+    // Keeps the pairs whose source or destination is this file, by its name's bytes
+    // (TDupeRow::QuelleFile, ZielFile); an empty name removes the filter.
+    void SetFileFilter(const QByteArray& fileName);
+    const QByteArray& FileFilter() const { return m_file; }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -59,7 +68,9 @@ protected:
 
 private:
     bool Matches(int sourceRow, int column, const QString& filter) const;
+    bool MatchesFile(int sourceRow) const;
 
     TDupeListModel* m_list = nullptr;
     QMap<int, QString> m_filters;
+    QByteArray m_file;
 };
