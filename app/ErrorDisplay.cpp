@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ErrorDisplay.h"
 
+#include "app/ProjectOptions.h"
+
 #include "settings/MessageBoxes.h"
 
 #include "texts/FormTexts.h"
@@ -11,7 +13,12 @@
 
 void ShowErrorMessage(QWidget* parent, const std::exception& error)
 {
-    const QString text = dynamic_cast<const std::bad_alloc*>(&error) ? QStringLiteral("Out of memory")
-                                                                     : QString::fromLocal8Bit(error.what());
+    QString text;
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        text = QStringLiteral("Out of memory");
+    else if (const auto* project = dynamic_cast<const tw::TProjectFileError*>(&error))
+        text = ProjectFileErrorText(*project);
+    else
+        text = QString::fromLocal8Bit(error.what());
     MessageBoxes().Error(parent, FormTexts::frmAnalyse(), text);
 }

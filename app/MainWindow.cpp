@@ -9,6 +9,7 @@
 #include "app/OptionsDialog.h"
 #include "app/PathBox.h"
 #include "app/PathCombo.h"
+#include "app/ProjectOptions.h"
 #include "app/SearchThread.h"
 #include "settings/SettingsFile.h"
 #include "app/StatusLabel.h"
@@ -439,6 +440,8 @@ void TfrmAnalyse::btnStartClick()
         return;
     }
     tw::TSearchOptions options = SearchOptions();
+    // A project file's settings go before those of twinwatch.ini for this search.
+    runProjectFile_ = ApplyProjectFile(options);
     runSelected_ = cxEdtPath_->SelectedPath();
     runRecurse_ = options.Recurse;
     runFileList_ = options.UseFileList;
@@ -562,8 +565,11 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
     shownShare_ = result->Figures.Total.Share();
     ShowShare();
     const tw::TSearchCounters& counters = result->Counters;
-    ShowStatus(FormatSummary(Localizer().Locale(), counters.LinesRead, counters.FilesRead, count, counters.ElapsedMs,
-                             counters.LinesCompared));
+    QString summary = FormatSummary(Localizer().Locale(), counters.LinesRead, counters.FilesRead, count,
+                                    counters.ElapsedMs, counters.LinesCompared);
+    if (!runProjectFile_.isEmpty())
+        summary += QStringLiteral(" \u00b7 ") + SubstituteArgs(SProjektdatei(), {runProjectFile_});
+    ShowStatus(summary);
     ShowWarnings(*result);
 }
 

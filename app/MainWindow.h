@@ -161,6 +161,7 @@ private:
     QString runSelected_;
     bool runRecurse_ = false;
     bool runFileList_ = false;
+    QString runProjectFile_; // the project file the running search was set up by, or empty
     std::shared_ptr<const tw::TSearchResult> lastResult_;
     // The entries of the last result by their sides, made when first asked for.
     mutable QHash<QByteArray, std::size_t> lastResultPairs_;

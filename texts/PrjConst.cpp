@@ -54,6 +54,19 @@ QString SUmbenannt() { return Tr("Umbenannt: %s"); }
 QString SDupliziert() { return Tr("%s %% dupliziert"); }
 QString SBerichtImBrowserOeffnen() { return Tr("Bericht im Browser öffnen?"); }
 QString SDateiFilter() { return Tr("Datei %s"); }
+QString SProjektdatei() { return Tr("Projektdatei: %s"); }
+QString SProjektdateiFehler() { return Tr("Fehler in der Projektdatei %s, Zeile %d: %s"); }
+QString SProjektZeileUnlesbar() { return Tr("keine Zeile der Form [Abschnitt], Schlüssel = Wert oder ;Kommentar: \"%s\""); }
+QString SProjektAbschnittUnbekannt() { return Tr("unbekannter Abschnitt [%s]; eine Projektdatei hat nur [Search]"); }
+QString SProjektSchluesselVorAbschnitt() { return Tr("Schlüssel \"%s\" steht vor [Search]"); }
+QString SProjektSchluesselUnbekannt() { return Tr("unbekannter Schlüssel \"%s\""); }
+QString SProjektSchluesselDoppelt() { return Tr("Schlüssel \"%s\" steht zweimal (zuerst in Zeile %d)"); }
+QString SProjektWertFalsch() { return Tr("Schlüssel \"%s\": \"%s\" ist kein gültiger Wert (erwartet: %s)"); }
+QString SErwartetSchalter() { return Tr("0 oder 1"); }
+QString SErwartetAnzahl() { return Tr("eine ganze Zahl von 0 bis 2147483647"); }
+QString SErwartetProzent() { return Tr("eine Zahl von 0 bis 100"); }
+QString SErwartetText() { return Tr("einen Wert, der nicht leer ist"); }
+QString SErwartetEndungen() { return Tr("Dateiendungen durch Kommas getrennt, z. B. pas,pp,inc"); }
 
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {

@@ -99,6 +99,34 @@ QString SBerichtImBrowserOeffnen();
 // file only; %s = the file.
 QString SDateiFilter();
 
+// Added to the status line after a search that a project file (.twinwatch.ini) set up; %s = the file.
+QString SProjektdatei();
+// Error when a project file cannot be used; %s = the file, %d = the line, %s = what is wrong (one of the
+// following texts).
+QString SProjektdateiFehler();
+// %s = the line as written.
+QString SProjektZeileUnlesbar();
+// %s = the section's name.
+QString SProjektAbschnittUnbekannt();
+// %s = the key.
+QString SProjektSchluesselVorAbschnitt();
+// %s = the key.
+QString SProjektSchluesselUnbekannt();
+// %s = the key, %d = the line it was given on first.
+QString SProjektSchluesselDoppelt();
+// %s = the key, %s = its value, %s = what fits (one of the following texts).
+QString SProjektWertFalsch();
+// What a switch of a project file takes.
+QString SErwartetSchalter();
+// What a count of a project file takes.
+QString SErwartetAnzahl();
+// What a share in per cent takes.
+QString SErwartetProzent();
+// What a text or a file name takes.
+QString SErwartetText();
+// What the list of file extensions takes.
+QString SErwartetEndungen();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

@@ -145,6 +145,58 @@
         <source>Datei %s</source>
         <translation>file %s</translation>
     </message>
+    <message>
+        <source>Projektdatei: %s</source>
+        <translation>Project file: %s</translation>
+    </message>
+    <message>
+        <source>Fehler in der Projektdatei %s, Zeile %d: %s</source>
+        <translation>Error in the project file %s, line %d: %s</translation>
+    </message>
+    <message>
+        <source>keine Zeile der Form [Abschnitt], Schlüssel = Wert oder ;Kommentar: "%s"</source>
+        <translation>no [section], key = value or ;comment: "%s"</translation>
+    </message>
+    <message>
+        <source>unbekannter Abschnitt [%s]; eine Projektdatei hat nur [Search]</source>
+        <translation>unknown section [%s]; a project file holds [Search] only</translation>
+    </message>
+    <message>
+        <source>Schlüssel "%s" steht vor [Search]</source>
+        <translation>key "%s" stands before [Search]</translation>
+    </message>
+    <message>
+        <source>unbekannter Schlüssel "%s"</source>
+        <translation>unknown key "%s"</translation>
+    </message>
+    <message>
+        <source>Schlüssel "%s" steht zweimal (zuerst in Zeile %d)</source>
+        <translation>key "%s" is given twice (first on line %d)</translation>
+    </message>
+    <message>
+        <source>Schlüssel "%s": "%s" ist kein gültiger Wert (erwartet: %s)</source>
+        <translation>key "%s": "%s" is no valid value (expected %s)</translation>
+    </message>
+    <message>
+        <source>0 oder 1</source>
+        <translation>0 or 1</translation>
+    </message>
+    <message>
+        <source>eine ganze Zahl von 0 bis 2147483647</source>
+        <translation>a whole number from 0 to 2147483647</translation>
+    </message>
+    <message>
+        <source>eine Zahl von 0 bis 100</source>
+        <translation>a number from 0 to 100</translation>
+    </message>
+    <message>
+        <source>einen Wert, der nicht leer ist</source>
+        <translation>a value that is not empty</translation>
+    </message>
+    <message>
+        <source>Dateiendungen durch Kommas getrennt, z. B. pas,pp,inc</source>
+        <translation>file extensions separated by commas, e.g. pas,pp,inc</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>

@@ -90,6 +90,29 @@ private slots:
         row("SArtAehnlich", SArtAehnlich, "ähnlich", "similar");
         row("SProzent", SProzent, "%d %%", "%d%%");
         row("SUmbenannt", SUmbenannt, "Umbenannt: %s", "Renamed: %s");
+        row("SProjektdatei", SProjektdatei, "Projektdatei: %s", "Project file: %s");
+        row("SProjektdateiFehler", SProjektdateiFehler, "Fehler in der Projektdatei %s, Zeile %d: %s",
+            "Error in the project file %s, line %d: %s");
+        row("SProjektZeileUnlesbar", SProjektZeileUnlesbar,
+            "keine Zeile der Form [Abschnitt], Schlüssel = Wert oder ;Kommentar: \"%s\"",
+            "no [section], key = value or ;comment: \"%s\"");
+        row("SProjektAbschnittUnbekannt", SProjektAbschnittUnbekannt,
+            "unbekannter Abschnitt [%s]; eine Projektdatei hat nur [Search]",
+            "unknown section [%s]; a project file holds [Search] only");
+        row("SProjektSchluesselVorAbschnitt", SProjektSchluesselVorAbschnitt, "Schlüssel \"%s\" steht vor [Search]",
+            "key \"%s\" stands before [Search]");
+        row("SProjektSchluesselUnbekannt", SProjektSchluesselUnbekannt, "unbekannter Schlüssel \"%s\"",
+            "unknown key \"%s\"");
+        row("SProjektSchluesselDoppelt", SProjektSchluesselDoppelt,
+            "Schlüssel \"%s\" steht zweimal (zuerst in Zeile %d)", "key \"%s\" is given twice (first on line %d)");
+        row("SProjektWertFalsch", SProjektWertFalsch, "Schlüssel \"%s\": \"%s\" ist kein gültiger Wert (erwartet: %s)",
+            "key \"%s\": \"%s\" is no valid value (expected %s)");
+        row("SErwartetSchalter", SErwartetSchalter, "0 oder 1", "0 or 1");
+        row("SErwartetAnzahl", SErwartetAnzahl, "eine ganze Zahl von 0 bis 2147483647", "a whole number from 0 to 2147483647");
+        row("SErwartetProzent", SErwartetProzent, "eine Zahl von 0 bis 100", "a number from 0 to 100");
+        row("SErwartetText", SErwartetText, "einen Wert, der nicht leer ist", "a value that is not empty");
+        row("SErwartetEndungen", SErwartetEndungen, "Dateiendungen durch Kommas getrennt, z. B. pas,pp,inc",
+            "file extensions separated by commas, e.g. pas,pp,inc");
         row("SDupliziert", SDupliziert, "%s %% dupliziert", "%s %% duplicated");
         row("SBerichtImBrowserOeffnen", SBerichtImBrowserOeffnen, "Bericht im Browser öffnen?",
             "Open the report in the browser?");
