@@ -2,8 +2,8 @@
 #include "cli/RefBaseline.h"
 
 #include "engine/TextFile.h"
+#include "engine/platform/Files.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -17,13 +17,7 @@ namespace {
 // A folder of its own below the system's temporary folder, removed with everything in it.
 class TScratchFolder {
 public:
-    TScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "twinwatch-ref-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder for the files of the commit");
-        path_ = pattern;
-    }
+    TScratchFolder() : path_(platform::MakeTemporaryFolder("twinwatch-ref-")) {}
     ~TScratchFolder()
     {
         std::error_code ignored;

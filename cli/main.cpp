@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // twinwatch-cli: duplicate detection for scripts and CI.
 #include "cli/CliOptions.h"
+#include "cli/Console.h"
 #include "cli/ProgressBar.h"
 #include "cli/RefBaseline.h"
 #include "engine/Search.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/PathText.h"
 #include "project/ProjectFile.h"
 #include "packaging/BuildCommit.h"
 #include "reports/Baseline.h"
@@ -12,15 +15,12 @@
 #include "reports/Sarif.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <new>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -70,22 +70,6 @@ std::string QuotedPaths(const std::vector<std::string>& paths)
     for (const std::string& path : paths)
         text += (text.empty() ? "" : ", ") + QuotedName(path);
     return text;
-}
-
-// All of standard input: the list file "-".
-std::string StandardInput()
-{
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
-        else if (got == 0)
-            return text;
-        else if (errno != EINTR)
-            throw std::runtime_error(std::string("cannot read the list file from standard input: ") + std::strerror(errno));
-    }
 }
 
 // A warning of the search in this program's words.
@@ -172,6 +156,7 @@ int Finish(const tw::cli::CliOptions& options, const tw::TSearchResult& result, 
 #if !defined(__SANITIZE_ADDRESS__)
     std::cout.flush();
     std::cerr.flush();
+    tw::cli::RestoreStandardStreams();
     std::_Exit(exitCode);
 #endif
     return exitCode;
@@ -196,7 +181,7 @@ int Run(tw::cli::CliOptions options)
         throw tw::cli::UsageError("--update-baseline needs --baseline FILE (or baseline in .twinwatch.ini), the file to write");
     // Reports for CI services and baselines name files from the project's root.
     const std::string root = tw::ProjectRoot(options.paths, options.fileList, project);
-    const tw::reports::TReportLocations names(std::filesystem::current_path().string(), root);
+    const tw::reports::TReportLocations names(tw::platform::TextOf(std::filesystem::current_path()), root);
     const auto nameOf = [names](const std::string& name) { return names.Of(name).Path; };
 
     tw::TSearchOptions search;
@@ -205,7 +190,7 @@ int Run(tw::cli::CliOptions options)
     else
         search.Paths = options.paths;
     if (options.fileList && std::find(options.paths.begin(), options.paths.end(), "-") != options.paths.end())
-        search.ListInput = StandardInput();
+        search.ListInput = tw::cli::ReadStandardInput();
     search.Recurse = options.recurse;
     search.UseFileList = options.fileList;
     search.StartLine = options.startLine;
@@ -224,6 +209,15 @@ int Run(tw::cli::CliOptions options)
     if (project)
         tw::ApplyProjectSettings(*project, search, given);
     std::shared_ptr<const tw::git::TGitRepository> repository;
+    // A build without git (the Windows build) cannot do what was asked: no partial answer.
+    if (!tw::git::TGitRepository::Supported()) {
+        const std::string lacking(tw::git::NoGitSupport);
+        if (!options.baselineFromRef.empty())
+            return Fail("--baseline-from-ref: " + lacking);
+        if (options.gitignore)
+            return Fail((given("gitignore") ? std::string("--gitignore") : "gitignore = 1 in " + QuotedName(project->File))
+                        + ": " + lacking);
+    }
     if (options.gitignore || !options.baselineFromRef.empty()) {
         repository = std::make_shared<tw::git::TGitRepository>(
             tw::git::TGitRepository::Discover(tw::ProjectSearchStart(options.paths, options.fileList)));
@@ -237,7 +231,8 @@ int Run(tw::cli::CliOptions options)
     }
     // A baseline that cannot be used ends the run before the search takes its time; a
     // baseline file that is still to be made is no baseline yet.
-    const bool baselineMissing = options.updateBaseline && !std::filesystem::exists(options.baseline);
+    const bool baselineMissing =
+        options.updateBaseline && tw::platform::InfoOf(options.baseline).Type == tw::platform::TEntryType::Missing;
     if (!options.baseline.empty() && !baselineMissing) {
         auto baseline = std::make_shared<tw::TBaseline>(tw::reports::LoadBaseline(options.baseline));
         tw::reports::CheckBaselineKind(*baseline, options.baseline, search.Form().Tokens());
@@ -252,7 +247,7 @@ int Run(tw::cli::CliOptions options)
     search.CountBlocks = options.updateBaseline;
     search.BlockFileName = nameOf;
 
-    const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO);
+    const bool showProgress = !options.quiet && tw::cli::StandardErrorIsTerminal();
     tw::cli::ProgressBar progress(showProgress, std::cerr);
     TCliObserver observer(progress, showProgress);
     tw::TSearchResult result = tw::RunSearch(search, observer);
@@ -321,13 +316,12 @@ int Run(tw::cli::CliOptions options)
     return Finish(options, result, onStdout || !written, failed);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program, between the setting up of its standard streams and their restoring.
+int Main(int argc, char** argv)
 {
     tw::cli::CliOptions options;
     try {
-        options = tw::cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = tw::cli::ParseOptions(tw::cli::Arguments(argc, argv));
     } catch (const tw::cli::UsageError& e) {
         std::cerr << ProgramName << ": " << e.what() << "\nTry '" << ProgramName << " --help'.\n";
         return 2;
@@ -347,4 +341,14 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tw::cli::PrepareStandardStreams();
+    const int exitCode = Main(argc, argv);
+    tw::cli::RestoreStandardStreams();
+    return exitCode;
 }

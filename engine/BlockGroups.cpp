@@ -2,7 +2,6 @@
 #include "engine/BlockGroups.h"
 
 #include "engine/CheckSum.h"
-#include "engine/FileHandle.h"
 #include "engine/LineMarks.h"
 #include "engine/TextFile.h"
 
@@ -73,8 +72,8 @@ bool SumFromMarks(const std::string& fileName, const TLineMarks& marks, std::vec
     for (const TBlock& block : blocks)
         if (block.first < 1 || block.last < block.first || block.last > marks.Lines)
             return false;
-    FileHandle handle(OpenUnchanged(fileName, marks.Stamp));
-    if (handle.get() < 0)
+    const FileHandle handle = OpenUnchanged(fileName, marks.Stamp);
+    if (!handle.IsOpen())
         return false;
     auto markBefore = [](std::int32_t line) { return static_cast<std::size_t>((line - 1) / TLineMarks::Step); };
     std::sort(blocks.begin(), blocks.end(), [](const TBlock& a, const TBlock& b) { return a.first < b.first; });
@@ -89,7 +88,7 @@ bool SumFromMarks(const std::string& fileName, const TLineMarks& marks, std::vec
         for (; next < blocks.size() && marks.Starts[markBefore(blocks[next].first)] <= marks.Starts[to] + ReadGap; ++next)
             to = std::max(to, markBefore(blocks[next].last) + 1);
         const std::uint64_t offset = marks.Starts[from];
-        if (!file.LoadRange(handle.get(), fileName, offset, static_cast<std::size_t>(marks.Starts[to] - offset)))
+        if (!file.LoadRange(handle, fileName, offset, static_cast<std::size_t>(marks.Starts[to] - offset)))
             return false;
         const std::string_view text = file.Text();
         const char* const end = text.data() + text.size();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Figures.h"
 
+#include "engine/platform/PathText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,10 +13,12 @@ namespace tw {
 
 namespace {
 
-// The folder part of a name: up to its last '/', without it; "" for a bare name.
+using platform::IsSeparator;
+
+// The folder part of a name: up to its last separator, without it; "" for a bare name.
 std::string_view FolderOf(std::string_view name)
 {
-    const std::size_t slash = name.rfind('/');
+    const std::size_t slash = platform::LastSeparator(name);
     return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
 }
 
@@ -30,16 +34,16 @@ std::string SharedFolder(const std::vector<TFileFigures>& files)
         while (n < shared.size() && n < folder.size() && shared[n] == folder[n])
             ++n;
         // Whole names only: "src/ab" and "src/ac" share "src", not "src/a".
-        const bool whole = (n == shared.size() || shared[n] == '/') && (n == folder.size() || folder[n] == '/');
+        const bool whole = (n == shared.size() || IsSeparator(shared[n])) && (n == folder.size() || IsSeparator(folder[n]));
         if (!whole) {
-            const std::size_t slash = shared.substr(0, n).rfind('/');
+            const std::size_t slash = platform::LastSeparator(shared.substr(0, n));
             n = slash == std::string_view::npos ? 0 : slash;
         }
         shared = shared.substr(0, n);
     }
     // "/x.pas" and "/y.pas" share the file system's top.
-    if (shared.empty() && !files.front().Name.empty() && files.front().Name[0] == '/')
-        return "/";
+    if (shared.empty() && !files.front().Name.empty() && IsSeparator(files.front().Name[0]))
+        return std::string(1, files.front().Name[0]);
     return std::string(shared);
 }
 
@@ -48,11 +52,11 @@ std::string_view Below(std::string_view name, std::string_view root)
 {
     if (root.empty())
         return name;
-    if (root == "/")
-        return name.substr(name.empty() || name[0] != '/' ? 0 : 1);
-    if (name.size() > root.size() && name.compare(0, root.size(), root) == 0 && name[root.size()] == '/') {
+    if (root.size() == 1 && IsSeparator(root[0]))
+        return name.substr(name.empty() || !IsSeparator(name[0]) ? 0 : 1);
+    if (name.size() > root.size() && name.compare(0, root.size(), root) == 0 && IsSeparator(name[root.size()])) {
         name.remove_prefix(root.size() + 1);
-        while (!name.empty() && name[0] == '/') // "src//a.pas" from a folder given as "src/"
+        while (!name.empty() && IsSeparator(name[0])) // "src//a.pas" from a folder given as "src/"
             name.remove_prefix(1);
     }
     return name;
@@ -63,7 +67,7 @@ std::string_view Below(std::string_view name, std::string_view root)
 void AddFolderFigures(TDuplicationFigures& figures, const std::string& folderSearched)
 {
     std::string root = folderSearched;
-    while (root.size() > 1 && root.back() == '/')
+    while (root.size() > 1 && IsSeparator(root.back()))
         root.pop_back();
     if (root.empty())
         root = SharedFolder(figures.Files);
@@ -81,7 +85,7 @@ void AddFolderFigures(TDuplicationFigures& figures, const std::string& folderSea
         top.Lines += file.Lines;
         ++top.Files;
         for (std::size_t end = 0; !folder.empty(); ++end) {
-            end = folder.find('/', end);
+            end = platform::NextSeparator(folder, end);
             TFolderFigures& at = folders[std::string(folder.substr(0, end))];
             at.Lines += file.Lines;
             ++at.Files;

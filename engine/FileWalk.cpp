@@ -3,66 +3,54 @@
 
 #include "engine/SourceKinds.h"
 #include "engine/TextFile.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/PathText.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace tw {
 
 namespace {
 
-// What a name stands for once links are followed. Only regular files are read: a FIFO
-// would block, a device might never end.
-enum class EntryType { Missing, Unreadable, Folder, File, Other };
-
-struct TEntryInfo {
-    EntryType type = EntryType::Missing;
-    int error = 0; // for Missing and Unreadable
-};
-
-TEntryInfo InfoOf(const std::string& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        const int error = errno;
-        return {error == ENOENT || error == ENOTDIR ? EntryType::Missing : EntryType::Unreadable, error};
-    }
-    return {S_ISDIR(info.st_mode) ? EntryType::Folder : S_ISREG(info.st_mode) ? EntryType::File : EntryType::Other, 0};
-}
+using platform::TEntryType;
 
 [[noreturn]] void ThrowNotRegular(const std::string& path)
 {
     throw TFileError(path, "Cannot read file \"" + path + "\": not a regular file or folder", "not a regular file or folder");
 }
 
-[[noreturn]] void ThrowUnreadable(const std::string& path, int error)
+[[noreturn]] void ThrowUnreadable(const std::string& path, const platform::TSystemError& error)
 {
-    throw TFileError(path, "Cannot read \"" + path + "\": " + std::strerror(error), std::strerror(error));
+    const std::string reason = error.Text();
+    throw TFileError(path, "Cannot read \"" + path + "\": " + reason, reason);
 }
 
-std::string WithDelimiter(std::string folder)
+bool EndsInSeparator(const std::string& folder)
 {
-    if (folder.empty() || folder.back() != PathDelimiter)
-        folder.push_back(PathDelimiter);
+    return !folder.empty() && platform::IsSeparator(folder.back());
+}
+
+std::string WithDelimiter(std::string folder, char delimiter)
+{
+    if (!EndsInSeparator(folder) && !platform::IsDriveOnly(folder))
+        folder.push_back(delimiter);
     return folder;
 }
 
 std::string WithoutDelimiter(const std::string& folder)
 {
-    return folder.size() > 1 && folder.back() == PathDelimiter ? folder.substr(0, folder.size() - 1) : folder;
+    return folder.size() > 1 && EndsInSeparator(folder) ? folder.substr(0, folder.size() - 1) : folder;
 }
 
-// The folder as an absolute name without "." and ".." steps, ending in a delimiter; the
-// current folder stands for a relative one.
+// The folder as an absolute name without "." and ".." steps, with '/' between names and
+// at its end; the current folder stands for a relative one.
 std::string AbsoluteFolder(const std::string& folder)
 {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-    return WithDelimiter((error ? std::filesystem::path(folder) : absolute).lexically_normal().string());
+    const std::filesystem::path name = platform::PathOf(folder);
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return WithDelimiter(platform::GenericTextOf((error ? name : absolute).lexically_normal()), '/');
 }
 
 } // namespace
@@ -89,24 +77,25 @@ void TFileWalk::CollectPath(const std::string& path)
         return;
     if (UseFileList && ListInput && path == "-")
         return CollectFromList(path, SplitListText(*ListInput));
-    const TEntryInfo info = InfoOf(path);
-    switch (info.type) {
-    case EntryType::Missing: throw TPathNotFound(path, "\"" + path + "\" does not exist", "does not exist");
-    case EntryType::Unreadable: ThrowUnreadable(path, info.error);
-    case EntryType::Other: ThrowNotRegular(path);
-    case EntryType::File:
+    const platform::TEntryInfo info = platform::InfoOf(path);
+    switch (info.Type) {
+    case TEntryType::Missing: throw TPathNotFound(path, "\"" + path + "\" does not exist", "does not exist");
+    case TEntryType::Unreadable: ThrowUnreadable(path, info.Error);
+    case TEntryType::Other: ThrowNotRegular(path);
+    case TEntryType::File:
         if (UseFileList)
             CollectFromList(path, LoadListFile(path));
         else
             AddFile(path, true);
         break;
-    case EntryType::Folder: ScanRoot(path); break;
+    case TEntryType::Folder: ScanRoot(path); break;
     }
 }
 
 void TFileWalk::ScanRoot(std::string folder)
 {
-    folder = WithDelimiter(std::move(folder));
+    delimiter_ = platform::DelimiterFor(folder);
+    folder = WithDelimiter(std::move(folder), delimiter_);
     anchor_ = TAnchor{};
     if (!FolderExclude.empty()) {
         const std::string root = AbsoluteFolder(folder);
@@ -126,13 +115,13 @@ void TFileWalk::CollectFromList(const std::string& listName, std::vector<std::st
         ++lineNumber;
         if (line.empty())
             continue;
-        const TEntryInfo info = InfoOf(line);
-        switch (info.type) {
-        case EntryType::File: AddFile(std::move(line), true); break;
-        case EntryType::Folder: ScanRoot(std::move(line)); break;
-        case EntryType::Other: ThrowNotRegular(line);
-        case EntryType::Unreadable: ThrowUnreadable(line, info.error);
-        case EntryType::Missing:
+        const platform::TEntryInfo info = platform::InfoOf(line);
+        switch (info.Type) {
+        case TEntryType::File: AddFile(std::move(line), true); break;
+        case TEntryType::Folder: ScanRoot(std::move(line)); break;
+        case TEntryType::Other: ThrowNotRegular(line);
+        case TEntryType::Unreadable: ThrowUnreadable(line, info.Error);
+        case TEntryType::Missing:
             if (OnListLineMiss)
                 OnListLineMiss(TListLineMiss{listName, lineNumber, line});
             break;
@@ -142,21 +131,31 @@ void TFileWalk::CollectFromList(const std::string& listName, std::vector<std::st
 
 void TFileWalk::AddFile(std::string name, bool named)
 {
-    struct stat info {};
     // A file that cannot be asked now is left to the reader, which tells why.
-    if (MaxFileSize > 0 && ::stat(name.c_str(), &info) == 0 && info.st_size > MaxFileSize) {
-        if (OnSkipped) {
-            const std::string reason = std::to_string(info.st_size) + " bytes, more than the largest size of "
-                + std::to_string(MaxFileSize);
-            OnSkipped(TSkippedEntry{std::move(name), reason, TSkipKind::TooLarge});
+    if (MaxFileSize > 0) {
+        const platform::TEntryInfo info = platform::InfoOf(name);
+        const bool asked = info.Type != TEntryType::Missing && info.Type != TEntryType::Unreadable;
+        if (asked && info.Size > MaxFileSize) {
+            if (OnSkipped) {
+                const std::string reason = std::to_string(info.Size) + " bytes, more than the largest size of "
+                    + std::to_string(MaxFileSize);
+                OnSkipped(TSkippedEntry{std::move(name), reason, TSkipKind::TooLarge});
+            }
+            return;
         }
-        return;
     }
     files_.push_back(TWalkedFile{std::move(name), named});
 }
 
 bool TFileWalk::Excluded(std::string_view relativePath) const
 {
+    // Patterns name folders with '/', also where the walk joins names with '\\'.
+    std::string slashed;
+    if (platform::BackslashNames && delimiter_ == '\\') {
+        slashed.assign(relativePath);
+        std::replace(slashed.begin(), slashed.end(), '\\', '/');
+        relativePath = slashed;
+    }
     const auto matches = [](const std::vector<TGlob>& globs, std::string_view path) {
         return std::any_of(globs.begin(), globs.end(), [&](const TGlob& glob) { return glob.Matches(path); });
     };
@@ -170,10 +169,10 @@ bool TFileWalk::Excluded(std::string_view relativePath) const
     return matches(FolderExclude, anchor_.Prefix + std::string(relativePath));
 }
 
-void TFileWalk::Skip(const std::string& name, int error)
+void TFileWalk::Skip(const std::string& name, const platform::TSystemError& error)
 {
     if (OnSkipped)
-        OnSkipped(TSkippedEntry{name, std::strerror(error)});
+        OnSkipped(TSkippedEntry{name, error.Text()});
 }
 
 bool TFileWalk::LeftOutByIgnore(const std::string& path, bool folder)
@@ -188,75 +187,64 @@ void TFileWalk::ScanFolder(const std::string& folder, std::size_t rootLength, bo
 {
     // Not readable here: a folder named directly is an error, one met on the way is
     // passed over and told.
-    const auto fail = [&](int error) {
+    const auto fail = [&](const platform::TSystemError& error) {
         if (named)
             ThrowUnreadable(WithoutDelimiter(folder), error);
         Skip(WithoutDelimiter(folder), error);
     };
-    struct stat folderInfo {};
-    if (::stat(folder.c_str(), &folderInfo) != 0)
-        return fail(errno);
+    platform::TSystemError error;
+    TFileId id;
+    if (!platform::IdOf(folder, id, error))
+        return fail(error);
     // A folder reached again through a link is not walked again: a loop would never end,
     // and links that branch would walk the same files once per path.
-    const TFileId id{static_cast<unsigned long long>(folderInfo.st_dev),
-                     static_cast<unsigned long long>(folderInfo.st_ino)};
     if (!visitedFolders_.insert(id).second)
         return;
 
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return fail(errno);
-    struct Entry {
-        std::string name;
-        unsigned char type;
-    };
-    std::vector<Entry> entries;
-    errno = 0;
-    while (const dirent* e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            entries.push_back(Entry{e->d_name, e->d_type});
-        errno = 0;
-    }
-    const int readError = errno;
-    ::closedir(dir);
-    if (readError != 0)
-        return fail(readError);
+    std::vector<platform::TListedEntry> entries;
+    if (!platform::ListFolder(folder, entries, error))
+        return fail(error);
     // Byte order of the names, so that every machine lists a tree alike.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const platform::TListedEntry& a, const platform::TListedEntry& b) { return a.Name < b.Name; });
 
-    for (const Entry& entry : entries) {
-        const std::string path = folder + entry.name;
-        TEntryInfo info{entry.type == DT_DIR ? EntryType::Folder : entry.type == DT_REG ? EntryType::File : EntryType::Other};
-        if (entry.type == DT_LNK || entry.type == DT_UNKNOWN)
-            info = InfoOf(path);
-        switch (info.type) {
-        case EntryType::Folder:
+    using platform::TListedType;
+    for (const platform::TListedEntry& entry : entries) {
+        const std::string path = folder + entry.Name;
+        platform::TEntryInfo info;
+        info.Type = entry.Type == TListedType::Folder ? TEntryType::Folder
+            : entry.Type == TListedType::File         ? TEntryType::File
+                                                      : TEntryType::Other;
+        if (entry.Type == TListedType::Link || entry.Type == TListedType::Unknown)
+            info = platform::InfoOf(path);
+        switch (info.Type) {
+        case TEntryType::Folder:
             // A repository's own store is never source, however the tree is searched.
-            if (Recurse && entry.name != GitFolder && !Excluded(std::string_view(path).substr(rootLength))
+            if (Recurse && !platform::SameEntryName(entry.Name, GitFolder) && !Excluded(std::string_view(path).substr(rootLength))
                 && !LeftOutByIgnore(path, true))
-                ScanFolder(path + PathDelimiter, rootLength, false);
+                ScanFolder(path + delimiter_, rootLength, false);
             break;
-        case EntryType::File:
-            if (HasNameEnding(entry.name, nameEndings_) && !Excluded(std::string_view(path).substr(rootLength))
+        case TEntryType::File:
+            if (HasNameEnding(entry.Name, nameEndings_) && !Excluded(std::string_view(path).substr(rootLength))
                 && !LeftOutByIgnore(path, false))
                 AddFile(path, false);
             break;
-        case EntryType::Missing:
+        case TEntryType::Missing:
             if (Excluded(std::string_view(path).substr(rootLength)))
                 break;
             // A link to nowhere is no file: told where it could have been a source file
             // or a folder to walk. Anything else gone since the folder was read is
             // passed over like a file that cannot be read.
-            if (entry.type != DT_LNK)
-                Skip(path, info.error);
-            else if (OnDanglingLink && (Recurse || HasNameEnding(entry.name, nameEndings_)))
+            if (entry.Type != TListedType::Link)
+                Skip(path, info.Error);
+            else if (OnDanglingLink && (Recurse || HasNameEnding(entry.Name, nameEndings_)))
                 OnDanglingLink(path);
             break;
-        case EntryType::Unreadable:
+        case TEntryType::Unreadable:
             if (!Excluded(std::string_view(path).substr(rootLength)))
-                Skip(path, info.error);
+                Skip(path, info.Error);
             break;
-        case EntryType::Other: break;
+        case TEntryType::Other: break;
         }
     }
 }

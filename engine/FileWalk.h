@@ -10,6 +10,7 @@
 
 #include "engine/Glob.h"
 #include "engine/TextFile.h"
+#include "engine/platform/Files.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace tw {
-
-inline constexpr char PathDelimiter = '/';
 
 // A list-file line that names neither a file nor a folder: where it stands and what it
 // names. The walk goes on without it.
@@ -97,7 +96,8 @@ public:
     // once. A path that does not exist is an error, as for one path.
     std::vector<TWalkedFile> Collect(const std::vector<std::string>& paths);
 
-    // The name of the folder every walk leaves out wherever it meets it.
+    // The name of the folder every walk leaves out wherever it meets it (in any letter
+    // case on Windows, whose file systems make no difference there).
     static constexpr std::string_view GitFolder = ".git";
 
 private:
@@ -123,12 +123,13 @@ private:
     bool LeftOutByIgnore(const std::string& path, bool folder);
     // Adds a file unless it is larger than MaxFileSize.
     void AddFile(std::string name, bool named);
-    void Skip(const std::string& name, int error);
+    void Skip(const std::string& name, const platform::TSystemError& error);
 
     std::vector<TWalkedFile> files_;
     std::vector<std::string> nameEndings_;
     std::unordered_set<TFileId, TFileIdHash> visitedFolders_; // walked once, however linked
-    TAnchor anchor_; // of the folder walked now
+    TAnchor anchor_;       // of the folder walked now
+    char delimiter_ = '/'; // between the names below the folder walked now (platform::DelimiterFor)
 };
 
 } // namespace tw

@@ -4,6 +4,7 @@
 #include "engine/BlockGroups.h"
 #include "engine/CheckSum.h"
 #include "engine/TextFile.h"
+#include "engine/platform/Files.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +13,6 @@
 #include <mutex>
 #include <stop_token>
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <thread>
 
@@ -133,8 +133,7 @@ std::string FiguresRoot(const TSearchOptions& options)
     if (options.Paths.size() > 1)
         return {};
     const std::string& path = options.Paths.empty() ? options.Path : options.Paths.front();
-    std::error_code error;
-    return !options.UseFileList && std::filesystem::is_directory(path, error) ? path : std::string();
+    return !options.UseFileList && platform::InfoOf(path).Type == platform::TEntryType::Folder ? path : std::string();
 }
 
 TSearchMessage ErrorOf(TSearchMessageCode code, std::string text)
@@ -225,7 +224,8 @@ TSearchResult RunSearch(const TSearchOptions& options, TSearchObserver& observer
             result.Blocks = CountBlocks(result.Entries, options.BlockFileName);
         if (options.Baseline) {
             const auto found = static_cast<std::int32_t>(result.Entries.size());
-            result.BaselineKnown = LeaveOutKnownPairs(result.Entries, result.Groups, *options.Baseline);
+            result.BaselineKnown =
+                LeaveOutKnownPairs(result.Entries, result.Groups, *options.Baseline, options.KeepKnownPairs);
             // Most likely made from another root or by another kind of search.
             if (found > 0 && *result.BaselineKnown == 0) {
                 TSearchMessage warning;

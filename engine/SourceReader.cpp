@@ -3,12 +3,12 @@
 
 #include "engine/CheckSum.h"
 #include "engine/Suppression.h"
+#include "engine/platform/Files.h"
 
 #include <algorithm>
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <sys/mman.h>
 
 namespace tw {
 
@@ -147,7 +147,7 @@ TChunkStream<T>::~TChunkStream()
 {
     for (T* chunk : chunks_)
         if (chunk)
-            ::munmap(chunk, ChunkItems * sizeof(T));
+            platform::FreePages(chunk, ChunkItems * sizeof(T));
 }
 
 template <class T>
@@ -156,9 +156,8 @@ void TChunkStream<T>::Append(const T* items, std::size_t count)
     while (count > 0) {
         const std::size_t offset = size_ % ChunkItems;
         if (offset == 0) {
-            void* chunk = ::mmap(nullptr, ChunkItems * sizeof(T), PROT_READ | PROT_WRITE,
-                                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (chunk == MAP_FAILED)
+            void* chunk = platform::AllocatePages(ChunkItems * sizeof(T));
+            if (!chunk)
                 throw std::bad_alloc();
             chunks_.push_back(static_cast<T*>(chunk));
         }
@@ -183,7 +182,7 @@ void TChunkStream<T>::MoveOut(std::size_t from, std::size_t count, std::vector<T
     }
     for (std::size_t c = 0; c < chunks_.size() && (c + 1) * ChunkItems <= end; ++c)
         if (chunks_[c]) {
-            ::munmap(chunks_[c], ChunkItems * sizeof(T));
+            platform::FreePages(chunks_[c], ChunkItems * sizeof(T));
             chunks_[c] = nullptr;
         }
 }

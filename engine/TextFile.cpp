@@ -1,63 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/TextFile.h"
 
-#include "engine/FileHandle.h"
 #include "engine/Utf8.h"
+#include "engine/platform/Files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tw {
 
 namespace {
 
-[[noreturn]] void ThrowFileError(const char* what, const std::string& fileName, int error)
+[[noreturn]] void ThrowFileError(const char* what, const std::string& fileName, const platform::TSystemError& error)
 {
-    throw TFileError(fileName, std::string(what) + " \"" + fileName + "\": " + std::strerror(error), std::strerror(error));
-}
-
-long long NsOf(const struct timespec& t)
-{
-    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
-}
-
-TFileStamp StampOf(const struct stat& info)
-{
-    return TFileStamp{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
-                      static_cast<long long>(info.st_size), NsOf(info.st_mtim), NsOf(info.st_ctim)};
-}
-
-// O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-int OpenForReading(const std::string& fileName)
-{
-    return ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const std::string reason = error.Text();
+    throw TFileError(fileName, std::string(what) + " \"" + fileName + "\": " + reason, reason);
 }
 
 } // namespace
 
 long long FileClockNowNs()
 {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return NsOf(now);
+    return platform::FileClockNowNs();
 }
 
-int OpenUnchanged(const std::string& fileName, const TFileStamp& stamp)
+FileHandle OpenUnchanged(const std::string& fileName, const TFileStamp& stamp)
 {
-    const int fd = OpenForReading(fileName);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(StampOf(info) == stamp)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    FileHandle file = platform::OpenForReading(fileName);
+    platform::TFileKind kind{};
+    TFileStamp now;
+    if (file.IsOpen() && (!platform::Inspect(file, kind, now) || kind != platform::TFileKind::Regular || !(now == stamp)))
+        return FileHandle();
+    return file;
 }
 
 void TFileBuffer::Reserve(std::size_t capacity)
@@ -85,19 +59,20 @@ char* TFileBuffer::Scratch()
 void TFileBuffer::Load(const std::string& fileName)
 {
     size_ = 0;
-    FileHandle file(OpenForReading(fileName));
-    if (file.get() < 0)
-        ThrowFileError("Cannot open file", fileName, errno);
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
-        ThrowFileError("Cannot read file", fileName, errno);
-    if (S_ISDIR(info.st_mode))
-        ThrowFileError("Cannot read file", fileName, EISDIR);
-    if (!S_ISREG(info.st_mode))
+    const FileHandle file = platform::OpenForReading(fileName);
+    if (!file.IsOpen())
+        ThrowFileError("Cannot open file", fileName, platform::LastSystemError());
+    platform::TFileKind kind{};
+    TFileStamp stamp;
+    if (!platform::Inspect(file, kind, stamp))
+        ThrowFileError("Cannot read file", fileName, platform::LastSystemError());
+    if (kind == platform::TFileKind::Folder)
+        ThrowFileError("Cannot read file", fileName, platform::FolderAsFileError());
+    if (kind != platform::TFileKind::Regular)
         throw TFileError(fileName, "Cannot read file \"" + fileName + "\": not a regular file", "not a regular file");
-    stamp_ = StampOf(info);
+    stamp_ = stamp;
     // A file that shrank while being read gives what is there.
-    LoadRange(file.get(), fileName, 0, static_cast<std::size_t>(info.st_size));
+    LoadRange(file, fileName, 0, static_cast<std::size_t>(stamp.Size));
 }
 
 void TFileBuffer::LoadSource(const std::string& fileName)
@@ -118,19 +93,11 @@ void TFileBuffer::ConvertFromUtf16()
         return;
     std::string text;
     text.reserve(size_ + size_ / 2);
-    const auto unit = [&](std::size_t at) {
+    const auto unit = [&](std::size_t k) {
+        const std::size_t at = 2 + 2 * k;
         return static_cast<unsigned>(little ? bytes[at] | bytes[at + 1] << 8 : bytes[at] << 8 | bytes[at + 1]);
     };
-    for (std::size_t at = 2; at + 1 < size_; at += 2) {
-        unsigned cp = unit(at);
-        if (cp >= 0xD800 && cp <= 0xDBFF && at + 3 < size_ && unit(at + 2) >= 0xDC00 && unit(at + 2) <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
-            at += 2;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD; // half of a pair
-        }
-        AppendUtf8(text, cp);
-    }
+    AppendUtf16AsUtf8(text, (size_ - 2) / 2, unit, false);
     Reserve(text.size() + 1);
     std::memcpy(data_.get(), text.data(), text.size());
     size_ = text.size();
@@ -138,18 +105,16 @@ void TFileBuffer::ConvertFromUtf16()
     converted_ = true;
 }
 
-bool TFileBuffer::LoadRange(int fd, const std::string& fileName, unsigned long long offset, std::size_t size)
+bool TFileBuffer::LoadRange(const FileHandle& file, const std::string& fileName, unsigned long long offset,
+                            std::size_t size)
 {
     size_ = 0;
     converted_ = false;
     Reserve(size + 1);
     while (size_ < size) {
-        const ssize_t got = ::pread(fd, data_.get() + size_, size - size_, static_cast<off_t>(offset + size_));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError("Cannot read file", fileName, errno);
-        }
+        const long long got = platform::ReadAt(file, data_.get() + size_, size - size_, offset + size_);
+        if (got < 0)
+            ThrowFileError("Cannot read file", fileName, platform::LastSystemError());
         if (got == 0)
             break;
         size_ += static_cast<std::size_t>(got);

@@ -2,6 +2,8 @@
 // Reading text files the way the duplicate search counts their lines.
 #pragma once
 
+#include "engine/FileHandle.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -68,8 +70,9 @@ struct TFileStamp {
 // Now, in ns since the epoch, the clock of file times.
 long long FileClockNowNs();
 
-// Opens FileName for reading if it is still the file Stamp describes; -1 otherwise.
-int OpenUnchanged(const std::string& fileName, const TFileStamp& stamp);
+// Opens FileName for reading if it is still the file Stamp describes; a handle that is
+// not open otherwise.
+FileHandle OpenUnchanged(const std::string& fileName, const TFileStamp& stamp);
 
 // The bytes of one file, in a buffer that is kept and reused from file to file.
 class TFileBuffer {
@@ -86,9 +89,9 @@ public:
     // Whether the last LoadSource converted the file from UTF-16: its text is then no longer
     // the file's bytes, and offsets into it are no offsets into the file.
     bool Converted() const { return converted_; }
-    // Loads Size bytes from Offset of the open file FD (named FileName), replacing the
+    // Loads Size bytes from Offset of the open File (named FileName), replacing the
     // content; false when the file ends before them. Throws TFileError.
-    bool LoadRange(int fd, const std::string& fileName, unsigned long long offset, std::size_t size);
+    bool LoadRange(const FileHandle& file, const std::string& fileName, unsigned long long offset, std::size_t size);
     // The file the last Load read, as it was then.
     const TFileStamp& Stamp() const { return stamp_; }
     // A NUL follows the last byte (ForEachNormalLine relies on it).

@@ -91,4 +91,40 @@ void AppendUtf8(std::string& out, unsigned cp)
     out.append(bytes, length);
 }
 
+std::string Utf8FromUtf16(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    AppendUtf16AsUtf8(out, text.size(), [&](std::size_t k) { return static_cast<unsigned>(text[k]); }, true);
+    return out;
+}
+
+std::u16string Utf16FromUtf8(std::string_view text, bool keepLoneSurrogates)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t k = 0; k < text.size();) {
+        const TUtf8Step step = Utf8Step(s + k, text.size() - k);
+        unsigned cp = 0xFFFD;
+        if (step.valid) {
+            cp = Utf8CodePoint(s + k, step.length);
+        } else if (keepLoneSurrogates && s[k] == 0xED && text.size() - k >= 3 && s[k + 1] >= 0xA0 && s[k + 1] <= 0xBF
+                   && (s[k + 2] & 0xC0) == 0x80) {
+            cp = Utf8CodePoint(s + k, 3); // a surrogate of its own
+            k += 3;
+            out.push_back(static_cast<char16_t>(cp));
+            continue;
+        }
+        k += step.length;
+        if (cp >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
 } // namespace tw

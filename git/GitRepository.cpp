@@ -53,6 +53,11 @@ struct TOwned {
 
 void TGitRepository::TFree::operator()(git_repository* repository) const { git_repository_free(repository); }
 
+bool TGitRepository::Supported()
+{
+    return true;
+}
+
 TGitRepository::TGitRepository(TGitRepository&&) noexcept = default;
 TGitRepository& TGitRepository::operator=(TGitRepository&&) noexcept = default;
 TGitRepository::~TGitRepository() = default;

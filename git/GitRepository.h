@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the programs read from git, through libgit2 (never by starting git and reading
 // what it prints): the work tree a search lies in, what it ignores, and the files of a
-// commit.
+// commit. A build without libgit2 (TWINWATCH_GIT off, as the Windows build is) has the
+// same interface from GitRepository_none.cpp, which opens no repository.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct git_repository;
@@ -20,8 +22,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Why a build without libgit2 opens no repository.
+inline constexpr std::string_view NoGitSupport = "this build of twinwatch-cli has no git support (it was built without libgit2)";
+
 class TGitRepository {
 public:
+    // Whether this build reads git at all.
+    static bool Supported();
+
     enum class TState : std::uint8_t { Opened, NoWorkTree, NotOwned, Failed };
 
     // The work tree that holds Folder, found upward from it. Never throws: State and

@@ -3,6 +3,8 @@
 
 #include "engine/SourceKinds.h"
 #include "engine/TextFile.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/PathText.h"
 #include "project/IniText.h"
 
 #include <algorithm>
@@ -10,13 +12,14 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <sys/stat.h>
 
 namespace tw {
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::PathOf;
+using platform::TextOf;
 
 // One key of [Search]: its name, the kind of value, and where the value goes.
 struct TKeyRule {
@@ -69,8 +72,9 @@ std::string Absolute(const fs::path& path)
 {
     std::error_code error;
     const fs::path absolute = fs::absolute(path, error);
-    std::string name = (error ? path : absolute).lexically_normal().string();
-    if (name.size() > 1 && name.back() == '/')
+    std::string name = TextOf((error ? path : absolute).lexically_normal());
+    // "src/" as "src", but "/" and "C:\" stay the top of their file system.
+    if (name.size() > 1 && platform::IsSeparator(name.back()) && !platform::IsDriveOnly(name.substr(0, name.size() - 1)))
         name.pop_back();
     return name;
 }
@@ -101,7 +105,7 @@ const std::vector<TKeyRule>& Rules()
         {"every-run", V::Switch, [](TProjectSettings& p, const std::string& v) { p.EveryRun = Checked(SwitchValue(v)); }},
         {"min-tokens", V::Count, [](TProjectSettings& p, const std::string& v) { p.MinTokens = Checked(CountValue(v)); }},
         {"baseline", V::Text,
-         [](TProjectSettings& p, const std::string& v) { p.Baseline = Absolute(fs::path(p.Folder) / v); }},
+         [](TProjectSettings& p, const std::string& v) { p.Baseline = Absolute(PathOf(p.Folder) / PathOf(v)); }},
         {"threshold", V::Percent, [](TProjectSettings& p, const std::string& v) { p.Threshold = Checked(PercentValue(v)); }},
         {"gitignore", V::Switch, [](TProjectSettings& p, const std::string& v) { p.Gitignore = Checked(SwitchValue(v)); }},
     };
@@ -111,8 +115,7 @@ const std::vector<TKeyRule>& Rules()
 // Whether a name exists in Folder, as anything (a link to nothing too).
 bool Holds(const fs::path& folder, std::string_view name)
 {
-    struct stat info {};
-    return ::lstat((folder / name).c_str(), &info) == 0;
+    return platform::NameExists(TextOf(folder / PathOf(std::string(name))));
 }
 
 std::string Quoted(const std::string& text)
@@ -174,19 +177,18 @@ std::string ProjectSearchStart(const std::vector<std::string>& paths, bool fileL
     if (paths.size() != 1 || (fileList && paths.front() == "-"))
         return ".";
     const std::string& path = paths.front();
-    std::error_code error;
-    if (!fileList && fs::is_directory(path, error))
+    if (!fileList && platform::InfoOf(path).Type == platform::TEntryType::Folder)
         return path;
-    const fs::path folder = fs::path(path).parent_path();
-    return folder.empty() ? "." : folder.string();
+    const fs::path folder = PathOf(path).parent_path();
+    return folder.empty() ? "." : TextOf(folder);
 }
 
 std::optional<std::string> FindProjectFile(const std::string& folder)
 {
-    fs::path at = Absolute(folder);
+    fs::path at = PathOf(Absolute(PathOf(folder)));
     for (;;) {
         if (Holds(at, ProjectFileName))
-            return (at / ProjectFileName).string();
+            return TextOf(at / PathOf(std::string(ProjectFileName)));
         // The top of a git work tree, or of the file system.
         if (Holds(at, ".git") || at == at.parent_path())
             return std::nullopt;
@@ -196,9 +198,9 @@ std::optional<std::string> FindProjectFile(const std::string& folder)
 
 std::optional<std::string> FindWorkTreeTop(const std::string& folder)
 {
-    for (fs::path at = Absolute(folder);; at = at.parent_path()) {
+    for (fs::path at = PathOf(Absolute(PathOf(folder)));; at = at.parent_path()) {
         if (Holds(at, ".git"))
-            return at.string();
+            return TextOf(at);
         if (at == at.parent_path())
             return std::nullopt;
     }
@@ -211,14 +213,14 @@ std::string ProjectRoot(const std::vector<std::string>& paths, bool fileList, co
         return *top;
     if (project)
         return project->Folder;
-    return Absolute(fileList ? fs::path(".") : fs::path(start));
+    return Absolute(PathOf(fileList ? std::string(".") : start));
 }
 
 TProjectSettings ReadProjectSettings(const std::string& file, std::string_view text)
 {
     TProjectSettings settings;
     settings.File = file;
-    settings.Folder = fs::path(file).parent_path().string();
+    settings.Folder = TextOf(PathOf(file).parent_path());
     std::map<std::string_view, std::int32_t> given; // key of its rule: first line
     for (const TIniLine& line : ReadIniLines(text)) {
         const auto fail = [&](TProjectFault fault, const std::string& key, const std::string& value = {},

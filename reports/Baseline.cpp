@@ -7,10 +7,10 @@
 #include "reports/OutputFile.h"
 #include "reports/PairDetail.h"
 #include "engine/TextFile.h"
+#include "engine/platform/Files.h"
 
 #include <algorithm>
 #include <charconv>
-#include <sys/stat.h>
 
 namespace tw::reports {
 
@@ -135,8 +135,8 @@ TBaseline LoadBaseline(const std::string& fileName)
     try {
         // A report of a million pairs is a few hundred megabytes; anything much larger
         // is no baseline, and reading it would take memory for nothing.
-        struct stat info {};
-        if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > MaxBaselineBytes)
+        const platform::TEntryInfo info = platform::InfoOf(fileName);
+        if (info.Type == platform::TEntryType::File && info.Size > MaxBaselineBytes)
             throw TBaselineError(prefix + "larger than 1 GiB, which no baseline is");
         TFileBuffer buffer;
         buffer.Load(fileName);

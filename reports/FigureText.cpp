@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/FigureText.h"
 
+#include "engine/platform/PathText.h"
 #include "reports/JsonText.h"
 
 #include <filesystem>
@@ -21,7 +22,7 @@ TReportLocations ReportLocationsOf(const TReportSettings& settings)
 {
     if (!settings.ProjectRoot)
         return TReportLocations();
-    return TReportLocations(std::filesystem::current_path().string(), *settings.ProjectRoot);
+    return TReportLocations(platform::TextOf(std::filesystem::current_path()), *settings.ProjectRoot);
 }
 
 bool ThresholdExceeded(const TSearchResult& result, const TReportSettings& settings)

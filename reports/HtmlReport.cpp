@@ -6,6 +6,7 @@
 #include "engine/PascalLexer.h"
 #include "engine/TextFile.h"
 #include "engine/Utf8.h"
+#include "engine/platform/PathText.h"
 #include "reports/CpdXml.h"
 #include "reports/ListColumns.h"
 #include "reports/PairDetail.h"
@@ -148,12 +149,13 @@ bool PrintableAscii(std::string_view line)
 // in it, bytes that are not UTF-8 as \xHH.
 std::string ShownName(std::string_view name, std::string_view root)
 {
-    if (root == "/" && !name.empty() && name[0] == '/')
+    using platform::IsSeparator;
+    if (root.size() == 1 && IsSeparator(root[0]) && !name.empty() && IsSeparator(name[0]))
         name.remove_prefix(1);
     else if (!root.empty() && name.size() > root.size() && name.compare(0, root.size(), root) == 0
-             && name[root.size()] == '/')
+             && IsSeparator(name[root.size()]))
         name.remove_prefix(root.size() + 1);
-    while (name.size() > 1 && name[0] == '/' && !root.empty())
+    while (name.size() > 1 && IsSeparator(name[0]) && !root.empty())
         name.remove_prefix(1);
     return EscapedName(name);
 }
@@ -179,8 +181,11 @@ std::string OptionsText(const TSearchOptions& o)
         add("--start-line " + EscapedName(o.StartLine));
     if (o.Extensions != std::vector<std::string>{"pas"}) {
         std::string list;
-        for (const std::string& extension : o.Extensions)
-            list += (list.empty() ? "" : ",") + EscapedName(extension);
+        for (const std::string& extension : o.Extensions) {
+            if (!list.empty())
+                list += ',';
+            list += EscapedName(extension);
+        }
         add("--extensions " + list);
     }
     for (const std::string& pattern : o.Exclude)
@@ -398,8 +403,10 @@ std::vector<std::string> MarksOfPairs(const TSearchResult& result, const TReport
         if (found.Source.Tokens.empty() && found.Dest.Tokens.empty() && found.Source.GapLines.empty()
             && found.Dest.GapLines.empty())
             continue;
+        // Built by appending from empty: GCC 12 warns of a false overlap when a literal is
+        // assigned here with -O3 and _FORTIFY_SOURCE.
         std::string& text = marks[k];
-        text = "[";
+        text.push_back('[');
         AppendTokenMarks(text, found.Source.Tokens);
         text += ',';
         AppendTokenMarks(text, found.Dest.Tokens);

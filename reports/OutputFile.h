@@ -26,6 +26,11 @@ namespace tw {
 // - The temporary file is removed on every error, and when SIGINT, SIGTERM or SIGHUP
 //   arrives while it exists, unless the signal was ignored when the write began (then
 //   it stays ignored). Its name is short, whatever the length of FileName.
+//
+// On Windows (OutputFile_win32.cpp; OutputFile_posix.cpp holds the rest) the temporary
+// file is moved into place by MoveFileExW, a device (NUL, a console) is written as it is,
+// a file with more hard links in place, a read-only file is refused, and Ctrl-C, Ctrl-Break
+// and the closing of the console remove the temporary file as the signals do.
 void WriteOutputFile(const std::string& fileName, std::string_view content);
 
 } // namespace tw

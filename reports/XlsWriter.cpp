@@ -72,28 +72,6 @@ bool IsHighSurrogate(char16_t c)
     return c >= 0xD800 && c <= 0xDBFF;
 }
 
-// Decodes UTF-8; every maximal ill-formed subsequence (truncated sequence,
-// overlong form, surrogate, value above U+10FFFF, stray byte) becomes one U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view s)
-{
-    std::u16string out;
-    out.reserve(s.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    for (std::size_t i = 0; i < s.size();) {
-        const TUtf8Step step = Utf8Step(p + i, s.size() - i);
-        char32_t cp = step.valid ? Utf8CodePoint(p + i, step.length) : 0xFFFD;
-        i += step.length;
-        if (cp < 0x10000) {
-            out.push_back(static_cast<char16_t>(cp));
-        } else {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        }
-    }
-    return out;
-}
-
 // Cuts t to at most maxUnits code units without leaving half a surrogate pair.
 void ClipText(std::u16string& t, std::size_t maxUnits)
 {
@@ -112,7 +90,7 @@ bool IsLatin1(const std::u16string& t)
 
 std::u16string SheetNameFor(const std::string& requested)
 {
-    std::u16string name = Utf8ToUtf16(requested);
+    std::u16string name = Utf16FromUtf8(requested, false);
     for (char16_t& c : name) {
         switch (c) {
         case u'[': case u']': case u':': case u'*': case u'?': case u'/': case u'\\':
@@ -378,7 +356,7 @@ Bytes BuildWorkbook(const XlsRows& rows, const std::string& sheetName, const std
                 cellStrings[r].push_back(kNumberCell);
                 continue;
             }
-            std::u16string t = Utf8ToUtf16(row[c]);
+            std::u16string t = Utf16FromUtf8(row[c], false);
             ClipText(t, kXlsMaxCellChars);
             widths[c] = std::max(widths[c], DisplayWidth(t));
             auto [it, added] = index.try_emplace(std::move(t), static_cast<std::uint32_t>(strings.size()));

@@ -18,6 +18,7 @@ packages=(
   lintian file
   clang libclang-rt-14-dev
   chromium nodejs
+  g++-mingw-w64-x86-64-posix mingw-w64 wine wine64 zip
 )
 # npm: Debian's package, unless Node.js came from elsewhere with an npm of its own.
 command -v npm >/dev/null || packages+=(npm)

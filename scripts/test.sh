@@ -3,8 +3,9 @@
 # Installs what is missing, checks that every file names its licence, builds Twinwatch and
 # runs every test: once in a normal build (then also its Debian packages, checked,
 # installed and started, and those of a build of the command-line program alone), once
-# built with AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target
-# for 60 seconds (scripts/fuzz.sh).
+# built with AddressSanitizer and UndefinedBehaviorSanitizer; then cross-builds the Windows
+# program and tests it under Wine (scripts/test-windows.sh); then runs each fuzz target for
+# 60 seconds (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -30,5 +31,9 @@ cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# The Windows build of twinwatch-cli, cross-built with MinGW-w64 and tested under Wine,
+# against the Linux program of the normal build above.
+bash scripts/test-windows.sh
 
 bash scripts/fuzz.sh 60

@@ -34,6 +34,30 @@ inline std::string Quote(const std::string& arg)
     return q;
 }
 
+// The program the tests run: the build's twinwatch-cli, or TWINWATCH_CLI from the
+// environment, started through TWINWATCH_CLI_EMULATOR when that is set (the Windows
+// build's .exe under Wine: scripts/test-windows.sh).
+inline std::string ProgramCommand()
+{
+    const char* program = std::getenv("TWINWATCH_CLI");
+    const char* emulator = std::getenv("TWINWATCH_CLI_EMULATOR");
+    std::string command = emulator && *emulator ? Quote(emulator) + " " : std::string();
+    return command + Quote(program && *program ? program : TWINWATCH_CLI);
+}
+
+// Messages of the .exe under Wine name files absolutely in Windows' form ("Z:\tmp\x"):
+// written as the Linux program writes them ("/tmp/x"), so that the same tests read both.
+inline std::string WithUnixNames(std::string text)
+{
+    for (std::size_t at = text.find("Z:\\"); at != std::string::npos; at = text.find("Z:\\", at)) {
+        text.erase(at, 2);
+        for (std::size_t k = at; k < text.size() && text[k] != '"' && text[k] != '\n' && text[k] != ' '; ++k)
+            if (text[k] == '\\')
+                text[k] = '/';
+    }
+    return text;
+}
+
 // Runs the program in Folder (the test's own folder when empty), with Input piped to its
 // standard input when given.
 inline Result RunCli(const TempDir& scratch, const std::vector<std::string>& args, const std::string& folder = {},
@@ -42,7 +66,7 @@ inline Result RunCli(const TempDir& scratch, const std::vector<std::string>& arg
     std::string command = folder.empty() ? "" : "cd " + Quote(folder) + " && ";
     if (input)
         command += "cat " + Quote(scratch.Write("stdin.txt", *input)) + " | ";
-    command += Quote(TWINWATCH_CLI);
+    command += ProgramCommand();
     for (const auto& a : args)
         command.append(" ").append(Quote(a));
     const std::string out = scratch.str() + "/stdout.txt";
@@ -55,6 +79,8 @@ inline Result RunCli(const TempDir& scratch, const std::vector<std::string>& arg
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = ReadAll(out);
     r.err = ReadAll(err);
+    if (const char* emulator = std::getenv("TWINWATCH_CLI_EMULATOR"); emulator && *emulator)
+        r.err = WithUnixNames(r.err);
     return r;
 }
 

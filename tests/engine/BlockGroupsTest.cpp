@@ -238,13 +238,13 @@ TEST(BlockGroups, MarksAreKeptOnlyForFilesThatHadSettled)
     EXPECT_EQ(list.Entry(0).CheckSum, TextCheckSum(Code("x", 30)));
 
     // The same size, so that only the file's times tell the change.
-    dir.Write(std::filesystem::path(source.FileName).filename(), "implementation\n" + Code("y", 30) + "end.\n");
+    dir.Write(std::filesystem::path(source.FileName).filename().string(), "implementation\n" + Code("y", 30) + "end.\n");
     tree.Clear();
     ComputeBlockGroups(list, tree);
     EXPECT_EQ(list.Entry(0).CheckSum, TextCheckSum(Code("y", 30)));
 
     // Written just now: no marks for it, but still for the other file.
-    dir.Write(std::filesystem::path(source.FileName).filename(), "implementation\n" + Code("x", 30) + "end.\n");
+    dir.Write(std::filesystem::path(source.FileName).filename().string(), "implementation\n" + Code("x", 30) + "end.\n");
     TDupeList fresh = Search(dir.str());
     ASSERT_EQ(fresh.Count(), 1);
     for (const TDupeLines& side : {fresh.Entry(0).Source, fresh.Entry(0).Dest})

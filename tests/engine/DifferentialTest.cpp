@@ -110,7 +110,10 @@ TEST(Differential, FastPathMatchesTheLiteralWalk)
         const int fileCount = 2 + corpus % 6;
         std::string listText;
         for (int f = 0; f < fileCount; ++f) {
-            const auto name = dir.Write("f" + std::to_string(f) + ".pas", MakeFile(rng, shared));
+            // Built by appending: GCC 12 warns of a false overlap in "f" + ... once inlined.
+            std::string file(1, 'f');
+            file.append(std::to_string(f)).append(".pas");
+            const auto name = dir.Write(file, MakeFile(rng, shared));
             listText += name + "\n";
             if (f == 1 && corpus % 2 == 0)
                 listText += name + "\n"; // a file listed twice

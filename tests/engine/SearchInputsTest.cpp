@@ -4,6 +4,7 @@
 // count of files without a marker line.
 #include "engine/FileWalk.h"
 #include "engine/Search.h"
+#include "engine/platform/PathText.h"
 #include "tests/engine/DupelistFixtures.h"
 #include "tests/engine/SearchFixtures.h"
 #include "tests/engine/TempDir.h"
@@ -125,16 +126,18 @@ TEST(SearchInputs, GitFoldersAreNeverWalked)
         dir.Write(name, Unit(CodeLines(6)));
     TFileWalk walk;
     walk.Recurse = true;
-    EXPECT_EQ(Walked(walk, {dir.str()}, dir.str()),
-              (std::vector<std::string>{".github/f.pas", ".gitmodules.pas", "a.pas", "sub/.GIT/h.pas", "sub/e.pas",
-                                        "x.git/g.pas"}));
+    // On Windows ".GIT" is git's folder too: its file systems do not tell the two apart.
+    std::vector<std::string> expected{".github/f.pas", ".gitmodules.pas", "a.pas", "sub/.GIT/h.pas", "sub/e.pas", "x.git/g.pas"};
+    if (platform::CaseInsensitiveNames)
+        std::erase(expected, "sub/.GIT/h.pas");
+    EXPECT_EQ(Walked(walk, {dir.str()}, dir.str()), expected);
     EXPECT_EQ(Walked(walk, {dir.str() + "/.git"}, dir.str()), (std::vector<std::string>{".git/c.pas", ".git/objects/b.pas"}));
     // The search finds no pair with a copy kept in the repository's store.
     TSearchOptions options;
     options.Path = dir.str() + "/sub";
     options.Recurse = true;
     const TSearchResult result = Search(options);
-    EXPECT_EQ(result.Counters.FilesRead, 2);
+    EXPECT_EQ(result.Counters.FilesRead, platform::CaseInsensitiveNames ? 1 : 2);
 }
 
 // Files over the size limit are left out and told, each with kind TooLarge, also those
@@ -195,7 +198,8 @@ TEST(SearchInputs, ExcludePatternsRelativeToAnotherFolder)
     for (const char* name : {"project/src/a.pas", "project/src/gen/b.pas", "project/src/c_old.pas",
                              "project/gen/d.pas", "outside/src/gen/e.pas", "outside/f_old.pas"})
         dir.Write(name, "x");
-    const std::string relativeSrc = std::filesystem::relative(project + "/src", std::filesystem::current_path()).string();
+    // Empty where no relative name leads there: from another drive (Windows).
+    const std::string relativeSrc = std::filesystem::relative(project + "/src", std::filesystem::current_path()).generic_string();
     ASSERT_FALSE(relativeSrc.starts_with("/"));
     const struct {
         const char* name;
@@ -215,6 +219,8 @@ TEST(SearchInputs, ExcludePatternsRelativeToAnotherFolder)
         {"a file named directly is read", {project + "/src/gen/b.pas"}, {}, {"project/src/gen/b.pas"}},
     };
     for (const auto& c : cases) {
+        if (c.paths.front().empty())
+            continue;
         TFileWalk walk;
         walk.Recurse = true;
         walk.ExcludeFolder = project;
@@ -222,7 +228,7 @@ TEST(SearchInputs, ExcludePatternsRelativeToAnotherFolder)
         walk.Exclude = std::vector<TGlob>(c.exclude.begin(), c.exclude.end());
         std::vector<std::string> walked;
         for (const TWalkedFile& file : walk.Collect(c.paths))
-            walked.push_back(std::filesystem::relative(file.Name, dir.path()).string());
+            walked.push_back(std::filesystem::relative(file.Name, dir.path()).generic_string());
         EXPECT_EQ(walked, c.walked) << c.name;
     }
 }

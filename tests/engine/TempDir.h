@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace tw::test {
@@ -13,10 +15,24 @@ class TempDir {
 public:
     TempDir()
     {
+#if defined(_WIN32)
+        // No mkdtemp: a random name, until one is new. Names with '/' between them, as the
+        // tests join them.
+        std::random_device seed;
+        for (int attempt = 0; path_.empty(); ++attempt) {
+            const std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() / ("twinwatch-test-" + std::to_string(seed()));
+            if (std::filesystem::create_directory(candidate))
+                path_ = candidate.generic_string();
+            else if (attempt == 100)
+                throw std::runtime_error("cannot create a temporary folder");
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "twinwatch-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         path_ = pattern;
+#endif
     }
     ~TempDir()
     {
@@ -37,7 +53,7 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary);
         out << content;
-        return file.string();
+        return file.generic_string();
     }
 
 private:

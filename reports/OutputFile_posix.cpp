@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The safe output writer on POSIX: a temporary file beside the target, renamed into place,
+// removed by the handlers of SIGINT, SIGTERM and SIGHUP.
 #include "reports/OutputFile.h"
 
 #include "engine/FileHandle.h"
@@ -72,10 +74,10 @@ void WriteAll(int fd, std::string_view content, const std::string& fileName)
 void WriteDirectly(const std::string& path, std::string_view content, const std::string& fileName, bool truncate)
 {
     FileHandle file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : 0)));
-    if (file.get() < 0)
+    if (!file.IsOpen())
         FailErrno(fileName, errno);
     WriteAll(file.get(), content, fileName);
-    if (file.Close() != 0)
+    if (!file.Close())
         FailErrno(fileName, errno);
 }
 
@@ -268,7 +270,7 @@ void WriteOutputFile(const std::string& fileName, std::string_view content)
     std::string tempPath;
     TempFileGuard guard;
     FileHandle temp(guard.Create(folder, tempPath));
-    if (temp.get() < 0) {
+    if (!temp.IsOpen()) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM)) {
             WriteDirectly(target, content, fileName, true);
@@ -288,7 +290,7 @@ void WriteOutputFile(const std::string& fileName, std::string_view content)
     WriteAll(temp.get(), content, fileName);
     if (::fsync(temp.get()) != 0)
         FailErrno(fileName, errno);
-    if (temp.Close() != 0)
+    if (!temp.Close())
         FailErrno(fileName, errno);
     if (::rename(tempPath.c_str(), target.c_str()) != 0)
         FailErrno(fileName, errno);
