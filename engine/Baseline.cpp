@@ -143,7 +143,8 @@ std::vector<TKnownBlock> CountBlocks(const std::vector<TDupeListEntry>& entries,
     return blocks;
 }
 
-std::int32_t LeaveOutKnownPairs(std::vector<TDupeListEntry>& entries, TDupeTree& tree, const TBaseline& baseline)
+std::int32_t LeaveOutKnownPairs(std::vector<TDupeListEntry>& entries, TDupeTree& tree, const TBaseline& baseline,
+                                bool keep)
 {
     std::set<TCopyKey> fresh;
     if (baseline.CountsBlocks())
@@ -162,16 +163,22 @@ std::int32_t LeaveOutKnownPairs(std::vector<TDupeListEntry>& entries, TDupeTree&
             found = files.emplace(side.FileName, LoadTextLines(side.FileName)).first;
         return baseline.OldCopies->Holds(CodeLineCheckSums(found->second, side.FirstLine, side.LastLine));
     };
-    const auto kept = std::stable_partition(entries.begin(), entries.end(), [&](const TDupeListEntry& entry) {
-        if (!isNew(entry))
-            return false;
-        return !(baseline.OldCopies && !baseline.OldCopies->Empty() && insideOld(entry.Source) && insideOld(entry.Dest));
-    });
-    const auto removed = static_cast<std::int32_t>(entries.end() - kept);
-    entries.erase(kept, entries.end());
+    std::int32_t known = 0;
+    for (TDupeListEntry& entry : entries) {
+        entry.Known = !isNew(entry)
+            || (baseline.OldCopies && !baseline.OldCopies->Empty() && insideOld(entry.Source) && insideOld(entry.Dest));
+        known += entry.Known ? 1 : 0;
+    }
+    if (!keep)
+        RemoveKnownPairs(entries, tree);
+    return known;
+}
+
+void RemoveKnownPairs(std::vector<TDupeListEntry>& entries, TDupeTree& tree)
+{
+    std::erase_if(entries, [](const TDupeListEntry& entry) { return entry.Known; });
     tree.Clear();
     GroupPairs(entries, tree);
-    return removed;
 }
 
 } // namespace tw

@@ -59,6 +59,8 @@ public:
     bool CountsBlocks() const { return OfBlocks; }
     bool OfBlocks = false;
     const TKnownBlock* Block(std::uint32_t checkSum) const;
+    // Its blocks, by checksum.
+    const std::map<std::uint32_t, TKnownBlock>& Blocks() const { return blocks_; }
 
     // Whether its block checksums are of token forms (a search by tokens made it) rather
     // than of lines: a search of the other kind can match none of them.
@@ -81,15 +83,20 @@ private:
 std::vector<TKnownBlock> CountBlocks(const std::vector<TDupeListEntry>& entries,
                                      const std::function<std::string(const std::string&)>& nameOf);
 
-// Removes the pairs the baseline knows from Entries, keeping the order of the others, and
-// groups the rest in Tree anew; the block checksums must be in the entries already.
-// Returns the number removed.
+// Marks the pairs the baseline knows as Known and, unless Keep, removes them
+// (RemoveKnownPairs); the block checksums must be in the entries already. With Keep, the
+// entries and Tree stay as they are, the known pairs marked. Returns the number known.
 //
 // A baseline of pairs knows a pair by its checksum and both file names. A baseline of
 // blocks knows every copy of a block while the run has no more copies of it than the
 // baseline counted; of more, the extra copies are new: first those in files the baseline
 // does not name, then the last in search order. A pair with a new copy on either side is
 // new.
-std::int32_t LeaveOutKnownPairs(std::vector<TDupeListEntry>& entries, TDupeTree& tree, const TBaseline& baseline);
+std::int32_t LeaveOutKnownPairs(std::vector<TDupeListEntry>& entries, TDupeTree& tree, const TBaseline& baseline,
+                                bool keep = false);
+
+// Removes the pairs marked Known from Entries, keeping the order of the others, and groups
+// the rest in Tree anew.
+void RemoveKnownPairs(std::vector<TDupeListEntry>& entries, TDupeTree& tree);
 
 } // namespace tw

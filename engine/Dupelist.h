@@ -77,6 +77,8 @@ struct TDupeListEntry {
     std::uint32_t CheckSum = 0;
     // Set by the every-run search only.
     std::shared_ptr<const TPairDetail> Detail;
+    // A pair the search's baseline knows, kept with TSearchOptions::KeepKnownPairs.
+    bool Known = false;
 };
 
 enum class TDupeProgressKind : std::uint8_t { dpStart = 0, dpStep = 1, dpDone = 2 };

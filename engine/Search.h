@@ -56,6 +56,9 @@ struct TSearchOptions {
     std::int64_t MaxFileSize = 0;
     // Pairs accepted earlier, left out of the result; none when null.
     std::shared_ptr<const TBaseline> Baseline;
+    // Keep the pairs the baseline knows in Entries, marked Known, and their blocks in
+    // Groups, instead of leaving them out; BaselineKnown counts them all the same.
+    bool KeepKnownPairs = false;
     // Count the blocks of every pair into the result's Blocks, for a baseline file,
     // naming their files by BlockFileName (as they are when unset).
     bool CountBlocks = false;
@@ -152,7 +155,8 @@ struct TSearchResult {
     enum class TOutcome : std::uint8_t { Done, NoFiles, Stopped, Failed };
     TOutcome Outcome = TOutcome::Done;
     // The pairs in the order found, with their block checksums; both sides of every pair
-    // grouped by block checksum in Groups.
+    // grouped by block checksum in Groups. Without the pairs a baseline knows, unless
+    // KeepKnownPairs kept them.
     std::vector<TDupeListEntry> Entries;
     TDupeTree Groups;
     TSearchCounters Counters;
@@ -161,7 +165,7 @@ struct TSearchResult {
     TDuplicationFigures Figures;
     // With CountBlocks: the blocks of every pair, before a baseline left any out.
     std::vector<TKnownBlock> Blocks;
-    // With a baseline: the number of pairs it left out.
+    // With a baseline: the number of pairs it knows (left out, or kept marked Known).
     std::optional<std::int32_t> BaselineKnown;
     std::vector<TSearchMessage> Warnings;
     // Files and folders met by a walk that could not be read: passed over, the search

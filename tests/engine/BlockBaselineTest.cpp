@@ -2,6 +2,7 @@
 // A baseline of blocks: copies counted per block checksum, known wherever they are while
 // there are no more of them than the baseline counted.
 #include "engine/Baseline.h"
+#include "engine/BlockGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,25 @@ TEST(BlockBaseline, NewCopiesAreThoseBeyondTheCountInUnnamedFilesFirst)
         const std::int32_t removed = LeaveOutKnownPairs(entries, tree, baseline);
         EXPECT_EQ(Names(entries), c.left) << c.what;
         EXPECT_EQ(removed, static_cast<std::int32_t>(c.run.size() - entries.size())) << c.what;
+
+        // Kept, the same pairs are known: marked, in their places, with the groups of all.
+        std::vector<TDupeListEntry> kept = c.run;
+        TDupeTree allGroups;
+        GroupPairs(kept, allGroups);
+        const std::int32_t groupsOfAll = allGroups.Count();
+        EXPECT_EQ(LeaveOutKnownPairs(kept, allGroups, baseline, true), removed) << c.what;
+        ASSERT_EQ(kept.size(), c.run.size()) << c.what;
+        EXPECT_EQ(Names(kept), Names(c.run)) << c.what;
+        EXPECT_EQ(allGroups.Count(), groupsOfAll) << c.what;
+        std::vector<TDupeListEntry> fresh;
+        for (const TDupeListEntry& e : kept)
+            if (!e.Known)
+                fresh.push_back(e);
+        EXPECT_EQ(Names(fresh), c.left) << c.what;
+        // Taken out afterwards, they leave what leaving them out at once leaves.
+        RemoveKnownPairs(kept, allGroups);
+        EXPECT_EQ(Names(kept), c.left) << c.what;
+        EXPECT_EQ(allGroups.Count(), tree.Count()) << c.what;
     }
 }
 
