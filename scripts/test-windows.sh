@@ -14,7 +14,7 @@ bash scripts/build-windows.sh
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
 wine_run="$PWD/build-windows/wine-run.sh"
 "$wine_run" cmd /c exit
-wineserver -p
+wineserver -p 2>/dev/null || true  # kept for the runs; already there when another run keeps it
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
