@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ErrorDisplay.h"
 
+#include "app/ProjectBaseline.h"
 #include "app/ProjectOptions.h"
+#include "reports/Baseline.h"
+#include "texts/PrjConst.h"
 
 #include "settings/MessageBoxes.h"
 
@@ -18,6 +21,10 @@ void ShowErrorMessage(QWidget* parent, const std::exception& error)
         text = QStringLiteral("Out of memory");
     else if (const auto* project = dynamic_cast<const tw::TProjectFileError*>(&error))
         text = ProjectFileErrorText(*project);
+    else if (const auto* baseline = dynamic_cast<const TProjectBaselineError*>(&error))
+        text = ProjectBaselineErrorText(*baseline);
+    else if (dynamic_cast<const tw::reports::TBaselineError*>(&error))
+        text = SubstituteArgs(SBaselineUnbrauchbar(), {QString::fromLocal8Bit(error.what())});
     else
         text = QString::fromLocal8Bit(error.what());
     MessageBoxes().Error(parent, FormTexts::frmAnalyse(), text);

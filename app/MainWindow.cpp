@@ -9,6 +9,7 @@
 #include "app/OptionsDialog.h"
 #include "app/PathBox.h"
 #include "app/PathCombo.h"
+#include "app/ProjectBaseline.h"
 #include "app/ProjectOptions.h"
 #include "app/SearchThread.h"
 #include "settings/SettingsFile.h"
@@ -30,7 +31,9 @@
 #include "views/SourceText.h"
 #include "views/export/ExportGrid.h"
 
+#include "engine/Baseline.h"
 #include "engine/TextFile.h"
+#include "git/GitRepository.h"
 #include "reports/PairDetail.h"
 #include "reports/Renderer.h"
 
@@ -63,8 +66,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -155,7 +160,7 @@ void TfrmAnalyse::BuildControls()
                 SaveSettings();
         });
     });
-    windowMenu_->addSeparator();
+    QAction* fontSeparator = windowMenu_->addSeparator();
     QAction* fontAction = windowMenu_->addAction(QString::fromLatin1(FixedTexts::FontMenuItem));
     fontAction->setObjectName(QStringLiteral("meFont"));
     fontAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
@@ -205,6 +210,9 @@ void TfrmAnalyse::BuildControls()
     pnlMemo_ = new TSourcePreview(Splitter1_);
     overview_ = new TOverviewView;
     cgDupe_->Levels()->addTab(overview_, QString());
+    // "Bekannte anzeigen" of the list's menu, in the window menu too.
+    windowMenu_->insertAction(fontSeparator, cgDupe_->ShowKnownAction());
+    addAction(cgDupe_->ShowKnownAction());
     Splitter1_->addWidget(cgDupe_);
     Splitter1_->addWidget(pnlMemo_);
     Splitter1_->setStretchFactor(0, 1);
@@ -248,6 +256,15 @@ void TfrmAnalyse::BuildControls()
     connect(cgDupe_, &TResultGrid::ExportRequested, this, [this] { RunGuarded([this] { meExportnachExcelClick(); }); });
     connect(cgDupe_, &TResultGrid::SaveReportRequested, this, [this] { RunGuarded([this] { SaveReportCommand(); }); });
     connect(cgDupe_, &TResultGrid::OpenInEditorRequested, this, &TfrmAnalyse::EditorRequested);
+    connect(cgDupe_, &TResultGrid::MarkKnownRequested, this,
+            [this](const QStringList& checkSums) { RunGuarded([&] { MarkKnownCommand(checkSums); }); });
+    connect(cgDupe_, &TResultGrid::ShowKnownChanged, this, [this](bool shown) {
+        RefreshStatus();
+        if (settings_.ShowKnown == shown)
+            return;
+        settings_.ShowKnown = shown;
+        RunGuarded([this] { SaveSettings(); });
+    });
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(cgDupe_->ListProxy(), signal, this, [this] { RefreshStatus(); });
     connect(cgDupe_->ListProxy(), &QAbstractItemModel::modelReset, this, [this] { RefreshStatus(); });
@@ -306,6 +323,7 @@ void TfrmAnalyse::FormCreate(const QStringList& arguments)
     cxEdtPath_->SetValue(pathArgument.isEmpty() ? settings_.Path : pathArgument);
     chkRecurse_->setChecked(settings_.Recurse);
     chkFileList_->setChecked(settings_.UseFileList);
+    cgDupe_->SetShowKnown(settings_.ShowKnown);
     ApplyLookAndFeel();
 }
 
@@ -382,7 +400,7 @@ void TfrmAnalyse::RefreshStatus()
     // While column filters hide rows, the status line says how many show and which
     // filters are on: one carried into a new search could hide every new row.
     const TDupeListProxy* proxy = cgDupe_->ListProxy();
-    const int all = cgDupe_->ListModel()->RowCount();
+    const int all = proxy->UnfilteredRowCount();
     QString text = statusText_;
     if (proxy->HasColumnFilters() && proxy->rowCount() < all && !running_) {
         QStringList captions;
@@ -430,7 +448,22 @@ tw::TSearchOptions TfrmAnalyse::SearchOptions() const
     options.Recurse = chkRecurse_->isChecked();
     options.UseFileList = chkFileList_->isChecked();
     ApplySourceOptions(settings_, options);
+    // The pairs the baseline knows stay in the result, hidden or greyed in the grid.
+    options.KeepKnownPairs = true;
     return options;
+}
+
+void TfrmAnalyse::ApplyGitignore(tw::TSearchOptions& options, bool gitignore)
+{
+    if (!gitignore)
+        return;
+    auto repository = std::make_shared<const tw::git::TGitRepository>(
+        tw::git::TGitRepository::Discover(tw::ProjectSearchStart(SearchPaths(options), options.UseFileList)));
+    if (repository->IsOpen())
+        options.Ignored = [repository](const std::string& path, bool folder) { return repository->Ignored(path, folder); };
+    // Outside a work tree git ignores nothing; a repository it refuses is told.
+    else if (repository->State() != tw::git::TGitRepository::TState::NoWorkTree)
+        runWarnings_.append(SubstituteArgs(SGitNichtGelesen(), {QString::fromLocal8Bit(repository->Problem())}));
 }
 
 void TfrmAnalyse::btnStartClick()
@@ -441,7 +474,12 @@ void TfrmAnalyse::btnStartClick()
     }
     tw::TSearchOptions options = SearchOptions();
     // A project file's settings go before those of twinwatch.ini for this search.
-    runProjectFile_ = ApplyProjectFile(options);
+    const TRunProject project = ApplyProjectFile(options);
+    runProjectFile_ = project.File;
+    runRoot_ = project.Root;
+    runThreshold_ = project.Threshold;
+    runWarnings_.clear();
+    ApplyGitignore(options, project.Gitignore.value_or(settings_.Gitignore));
     runSelected_ = cxEdtPath_->SelectedPath();
     runRecurse_ = options.Recurse;
     runFileList_ = options.UseFileList;
@@ -546,6 +584,8 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
             }
         });
         lastResult_ = result;
+        lastResultRoot_ = runRoot_;
+        lastResultThreshold_ = runThreshold_;
         lastResultPairs_.clear();
         lastResultPairsMade_ = false;
         lastResultPath_ = FromEngineText(result->Options.Path);
@@ -564,18 +604,31 @@ void TfrmAnalyse::ShowSearchResult(const std::shared_ptr<tw::TSearchResult>& res
     overview_->SetFigures(result->Figures);
     shownShare_ = result->Figures.Total.Share();
     ShowShare();
-    const tw::TSearchCounters& counters = result->Counters;
-    QString summary = FormatSummary(Localizer().Locale(), counters.LinesRead, counters.FilesRead, count,
-                                    counters.ElapsedMs, counters.LinesCompared);
-    if (!runProjectFile_.isEmpty())
-        summary += QStringLiteral(" \u00b7 ") + SubstituteArgs(SProjektdatei(), {runProjectFile_});
-    ShowStatus(summary);
+    ShowStatus(SummaryText(*result));
     ShowWarnings(*result);
+}
+
+QString TfrmAnalyse::SummaryText(const tw::TSearchResult& result) const
+{
+    const QLocale locale = Localizer().Locale();
+    const tw::TSearchCounters& counters = result.Counters;
+    const auto known = static_cast<int>(
+        std::count_if(result.Entries.begin(), result.Entries.end(), [](const tw::TDupeListEntry& e) { return e.Known; }));
+    QStringList parts{FormatSummary(locale, counters.LinesRead, counters.FilesRead,
+                                    static_cast<int>(result.Entries.size()) - known, counters.ElapsedMs,
+                                    counters.LinesCompared)};
+    if (known > 0)
+        parts.append(SubstituteArgs(SBekannteDuplikate(), {locale.toString(known)}));
+    if (counters.IgnoredEntries > 0)
+        parts.append(SubstituteArgs(SGitIgnoriert(), {locale.toString(counters.IgnoredEntries)}));
+    if (!runProjectFile_.isEmpty())
+        parts.append(SubstituteArgs(SProjektdatei(), {runProjectFile_}));
+    return parts.join(QStringLiteral(" \u00b7 "));
 }
 
 void TfrmAnalyse::ShowWarnings(const tw::TSearchResult& result)
 {
-    QStringList lines;
+    QStringList lines = runWarnings_;
     for (const tw::TSearchMessage& warning : result.Warnings) {
         switch (warning.Code) {
         case tw::TSearchMessageCode::ListLineNamesNothing:
@@ -591,6 +644,9 @@ void TfrmAnalyse::ShowWarnings(const tw::TSearchResult& result)
             break;
         case tw::TSearchMessageCode::BinaryFile:
             lines.append(SubstituteArgs(SBinaerDatei(), {FromEngineText(warning.File)}));
+            break;
+        case tw::TSearchMessageCode::BaselineMatchesNothing:
+            lines.append(SubstituteArgs(SBaselineKenntKeines(), {QString::number(warning.Line)}));
             break;
         default: lines.append(QString::fromLocal8Bit(warning.Text)); break;
         }
@@ -759,13 +815,74 @@ void TfrmAnalyse::SaveReport(const QString& fileName, std::optional<tw::reports:
     const std::string name = ToEngineText(fileName);
     const tw::reports::TReportFormat chosen =
         format.value_or(tw::reports::ReportFormatOfFileName(name).value_or(tw::reports::TReportFormat::Json));
-    std::ostringstream unused;
-    tw::reports::WriteReport(chosen, *lastResult_, name, unused);
+    tw::reports::TReportSettings settings;
+    if (!lastResultRoot_.empty())
+        settings.ProjectRoot = lastResultRoot_;
+    settings.Threshold = lastResultThreshold_;
+    // The pairs the baseline knows are left out, as twinwatch-cli leaves them out: taken
+    // out of the result while it is written, and put back whatever happens.
+    struct TAllPairs {
+        tw::TSearchResult& Result;
+        std::vector<tw::TDupeListEntry> Entries;
+        tw::TDupeTree Groups;
+        ~TAllPairs()
+        {
+            Result.Entries = std::move(Entries);
+            Result.Groups = std::move(Groups);
+        }
+    };
+    {
+        std::optional<TAllPairs> all;
+        if (std::any_of(lastResult_->Entries.begin(), lastResult_->Entries.end(),
+                        [](const tw::TDupeListEntry& entry) { return entry.Known; })) {
+            all.emplace(*lastResult_, lastResult_->Entries, std::move(lastResult_->Groups));
+            tw::RemoveKnownPairs(lastResult_->Entries, lastResult_->Groups);
+        }
+        std::ostringstream unused;
+        tw::reports::WriteReport(chosen, *lastResult_, name, unused, settings);
+    }
     ShowStatus(SubstituteArgs(SBerichtGespeichert(), {fileName}));
     // The browser gets the file's URL, nothing to run.
     if (chosen == tw::reports::TReportFormat::Html && MessageBoxes().Confirm(this, SBerichtImBrowserOeffnen())
         && !QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())))
         MessageBoxes().Error(this, FormTexts::frmAnalyse(), SubstituteArgs(SDateiNichtGeoeffnet(), {fileName}));
+}
+
+void TfrmAnalyse::MarkKnownCommand(const QStringList& checkSums)
+{
+    if (!lastResult_)
+        return;
+    std::set<std::uint32_t> blocks;
+    for (const QString& text : checkSums) {
+        bool valid = false;
+        const uint checkSum = text.toUInt(&valid, 16);
+        if (valid)
+            blocks.insert(checkSum);
+    }
+    if (blocks.empty())
+        return;
+    std::string file;
+    try {
+        file = MarkBlocksKnown(*lastResult_, blocks);
+    } catch (const tw::TFileError& error) {
+        MessageBoxes().Error(this, FormTexts::frmAnalyse(),
+                             SubstituteArgs(SDateiNichtGeschrieben(), {FromEngineText(error.FileName())}) + QLatin1Char('\n')
+                                 + QString::fromLocal8Bit(error.Reason().empty() ? error.what() : error.Reason()));
+        return;
+    }
+    // Their pairs are known now, as the next search will find them.
+    int marked = 0;
+    for (tw::TDupeListEntry& entry : lastResult_->Entries) {
+        if (!entry.Known && blocks.contains(entry.CheckSum)) {
+            entry.Known = true;
+            ++marked;
+        }
+    }
+    if (marked > 0)
+        lastResult_->BaselineKnown = lastResult_->BaselineKnown.value_or(0) + marked;
+    cgDupe_->MarkKnown(QSet<QString>(checkSums.begin(), checkSums.end()));
+    ShowStatus(SubstituteArgs(SAlsBekanntEingetragen(),
+                              {Localizer().Locale().toString(static_cast<int>(blocks.size())), FromEngineText(file)}));
 }
 
 void TfrmAnalyse::ShowPairsOfFile(const QByteArray& fileName)

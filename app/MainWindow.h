@@ -66,9 +66,15 @@ public:
     // "Bericht speichern...": asks for a file and writes every pair of the last search.
     void SaveReportCommand();
     // Writes every pair of the last search, in search order, to FileName in Format (by
-    // the file's ending when none is given). Throws what the report writer throws. After
-    // an html report, asks whether to open it in the browser.
+    // the file's ending when none is given), as twinwatch-cli writes it from the same
+    // project: files named from the project root, the project file's threshold, without the
+    // pairs the baseline knows. Throws what the report writer throws. After an html report,
+    // asks whether to open it in the browser.
     void SaveReport(const QString& fileName, std::optional<tw::reports::TReportFormat> format = std::nullopt);
+    // "Als bekannt markieren": enters the blocks with these checksums ("#") of the last
+    // search into the project's baseline file (app/ProjectBaseline.h); their pairs then
+    // count as known, here and in later searches.
+    void MarkKnownCommand(const QStringList& checkSums);
     // The list tab with the pairs whose source or destination is this file (named by its
     // bytes) only: the overview's double click on a file.
     void ShowPairsOfFile(const QByteArray& fileName);
@@ -140,6 +146,11 @@ private:
     // The options of a search as the controls and the settings give them. Throws
     // std::invalid_argument for an extension list the search cannot use.
     tw::TSearchOptions SearchOptions() const;
+    // With Gitignore: folder walks of the search leave out what git ignores; a repository
+    // that cannot be read is told with the search's warnings.
+    void ApplyGitignore(tw::TSearchOptions& options, bool gitignore);
+    // The summary of the last search's figures in the status line.
+    QString SummaryText(const tw::TSearchResult& result) const;
     void OnSearchFinished();
     // The grid's rows are those of an earlier search: greyed, with a line naming it.
     void MarkResultsStale();
@@ -162,7 +173,13 @@ private:
     bool runRecurse_ = false;
     bool runFileList_ = false;
     QString runProjectFile_; // the project file the running search was set up by, or empty
-    std::shared_ptr<const tw::TSearchResult> lastResult_;
+    std::string runRoot_;    // its project root
+    std::optional<double> runThreshold_;
+    QStringList runWarnings_; // told with the search's own warnings
+    // Its pairs the baseline knows are marked Known there when the user marks them so.
+    std::shared_ptr<tw::TSearchResult> lastResult_;
+    std::string lastResultRoot_; // the project root and threshold of the last result's search
+    std::optional<double> lastResultThreshold_;
     // The entries of the last result by their sides, made when first asked for.
     mutable QHash<QByteArray, std::size_t> lastResultPairs_;
     mutable bool lastResultPairsMade_ = false;

@@ -73,6 +73,7 @@ TfrmOptions::TfrmOptions(QWidget* parent)
       lblExclude_(new QLabel(this)),
       edtExclude_(new QLineEdit(this)),
       lblExcludeHint_(new QLabel(this)),
+      chkGitignore_(new QCheckBox(this)),
       grpEdited_(new QGroupBox(this)),
       chkSkipComments_(new QCheckBox(grpEdited_)),
       chkIgnoreIdentifiers_(new QCheckBox(grpEdited_)),
@@ -93,6 +94,7 @@ TfrmOptions::TfrmOptions(QWidget* parent)
     edtExclude_->setObjectName(QStringLiteral("edtExclude"));
     edtExclude_->setPlaceholderText(QStringLiteral("backup/**;**/__history/**"));
     edtExclude_->setMinimumWidth(320);
+    chkGitignore_->setObjectName(QStringLiteral("chkGitignore"));
     lblExtensions_->setBuddy(edtExtensions_);
     lblExclude_->setBuddy(edtExclude_);
 
@@ -123,6 +125,7 @@ TfrmOptions::TfrmOptions(QWidget* parent)
     form->addRow(QString(), chkWholeFile_);
     form->addRow(lblExclude_, edtExclude_);
     form->addRow(QString(), lblExcludeHint_);
+    form->addRow(QString(), chkGitignore_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(grpEdited_);
@@ -167,6 +170,7 @@ void TfrmOptions::RetranslateUi()
     chkWholeFile_->setText(FormTexts::chkWholeFile());
     lblExclude_->setText(FormTexts::lblExclude());
     lblExcludeHint_->setText(FormTexts::lblExcludeHint());
+    chkGitignore_->setText(FormTexts::chkGitignore());
     grpEdited_->setTitle(FormTexts::grpEdited());
     chkSkipComments_->setText(FormTexts::chkSkipComments());
     chkIgnoreIdentifiers_->setText(FormTexts::chkIgnoreIdentifiers());
@@ -189,6 +193,7 @@ void TfrmOptions::SetOptions(const TSettings& settings)
     edtExtensions_->setText(settings.Extensions);
     chkWholeFile_->setChecked(settings.WholeFile);
     edtExclude_->setText(settings.Exclude);
+    chkGitignore_->setChecked(settings.Gitignore);
     ownSkipComments_ = settings.SkipComments;
     ownEveryRun_ = settings.EveryRun;
     // Set while nothing implies them, so that the user's own values show where they may.
@@ -212,6 +217,7 @@ void TfrmOptions::GetOptions(TSettings& settings) const
     settings.Extensions = edtExtensions_->text().trimmed();
     settings.WholeFile = chkWholeFile_->isChecked();
     settings.Exclude = edtExclude_->text().trimmed();
+    settings.Gitignore = chkGitignore_->isChecked();
     settings.SkipComments = ownSkipComments_;
     settings.IgnoreIdentifiers = chkIgnoreIdentifiers_->isChecked();
     settings.IgnoreLiterals = chkIgnoreLiterals_->isChecked();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options dialog behind the window menu: which files a run reads (file extensions,
-// whole files without the start marker), which it leaves out (exclude patterns), and how
-// it compares lines when the copies looked for were edited.
+// whole files without the start marker), which it leaves out (exclude patterns, what git
+// ignores), and how it compares lines when the copies looked for were edited.
 //
 // Finding renamed identifiers or changed literals compares by tokens, and every option of
 // edited copies reports every maximal run: while an option implies another, the implied
@@ -37,6 +37,7 @@ public:
     QLineEdit* ExtensionsEdit() const { return edtExtensions_; }
     QCheckBox* WholeFileBox() const { return chkWholeFile_; }
     QLineEdit* ExcludeEdit() const { return edtExclude_; }
+    QCheckBox* GitignoreBox() const { return chkGitignore_; }
     QCheckBox* SkipCommentsBox() const { return chkSkipComments_; }
     QCheckBox* IgnoreIdentifiersBox() const { return chkIgnoreIdentifiers_; }
     QCheckBox* IgnoreLiteralsBox() const { return chkIgnoreLiterals_; }
@@ -65,6 +66,7 @@ private:
     QLabel* lblExclude_;
     QLineEdit* edtExclude_;
     QLabel* lblExcludeHint_;
+    QCheckBox* chkGitignore_;
     QGroupBox* grpEdited_;
     QCheckBox* chkSkipComments_;
     QCheckBox* chkIgnoreIdentifiers_;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ProjectOptions.h"
 
-#include "reports/Baseline.h"
+#include "app/ProjectBaseline.h"
 #include "texts/PrjConst.h"
 
 #include <QFile>
 
-#include <memory>
+#include <filesystem>
 
 namespace {
 
@@ -29,18 +29,23 @@ QString ExpectedText(tw::TProjectValue expected)
 
 } // namespace
 
-QString ApplyProjectFile(tw::TSearchOptions& options)
+TRunProject ApplyProjectFile(tw::TSearchOptions& options)
 {
-    const std::optional<tw::TProjectSettings> project = tw::FindProjectSettings({options.Path}, options.UseFileList);
-    if (!project)
-        return {};
-    tw::ApplyProjectSettings(*project, options);
-    if (project->Baseline) {
-        auto baseline = std::make_shared<tw::TBaseline>(tw::reports::LoadBaseline(*project->Baseline));
-        tw::reports::CheckBaselineKind(*baseline, *project->Baseline, options.Form().Tokens());
-        options.Baseline = std::move(baseline);
+    const TSearchProject search = SearchProject(options);
+    const std::optional<tw::TProjectSettings>& project = search.Settings;
+    TRunProject run;
+    run.Root = search.Root;
+    if (project) {
+        tw::ApplyProjectSettings(*project, options);
+        run.File = FromEngineText(project->File);
+        run.Threshold = project->Threshold;
+        run.Gitignore = project->Gitignore;
     }
-    return FromEngineText(project->File);
+    // A baseline file still to be made ("Als bekannt markieren" makes it) knows nothing yet.
+    std::error_code error;
+    if (std::filesystem::exists(search.BaselineFile, error))
+        options.Baseline = LoadProjectBaseline(search.BaselineFile, options.Form().Tokens(), run.Root);
+    return run;
 }
 
 QString ProjectFileErrorText(const tw::TProjectFileError& error)

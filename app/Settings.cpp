@@ -50,6 +50,8 @@ void LoadSettings(TSettings& settings, const QString& defaultPath, const QString
     // Every negative count means the default; one spelling of it is written back.
     settings.MinTokens = std::max(ini.ReadInteger(Config, QStringLiteral("MinTokens"), defaults.MinTokens), -1);
     settings.EveryRun = ini.ReadBool(Config, QStringLiteral("EveryRun"), defaults.EveryRun);
+    settings.Gitignore = ini.ReadBool(Config, QStringLiteral("Gitignore"), defaults.Gitignore);
+    settings.ShowKnown = ini.ReadBool(Config, QStringLiteral("ShowKnown"), defaults.ShowKnown);
     settings.FontName = ini.ReadString(Layout, FontNameKey, defaultFontName);
     settings.FontSize = ini.ReadInteger(Layout, FontSizeKey, defaultFontSize);
     // Read back to front, so that a path the file holds twice keeps its first place.
@@ -88,6 +90,8 @@ void SaveSettings(const TSettings& settings)
     ini.WriteInteger(Config, QStringLiteral("MaxGapLines"), settings.MaxGapLines);
     ini.WriteInteger(Config, QStringLiteral("MinTokens"), settings.MinTokens);
     ini.WriteBool(Config, QStringLiteral("EveryRun"), settings.EveryRun);
+    ini.WriteBool(Config, QStringLiteral("Gitignore"), settings.Gitignore);
+    ini.WriteBool(Config, QStringLiteral("ShowKnown"), settings.ShowKnown);
     ini.WriteString(Layout, FontNameKey, settings.FontName);
     ini.WriteInteger(Layout, FontSizeKey, settings.FontSize);
     // The file keeps every key once written: places the history no longer fills are emptied.

@@ -18,6 +18,8 @@
 // MaxGapLines=0                   a pair, -1 for the search's default; every
 // MinTokens=-1                    maximal run)
 // EveryRun=0
+// Gitignore=0                    (folder walks leave out what git ignores)
+// ShowKnown=0                    (the pairs a baseline knows show, greyed)
 // (UiStyle, NativeStyle: read only; they can be changed by editing the file)
 // (Editor: read only, see app/EditorCommand.h; read each time it is used)
 //
@@ -48,6 +50,8 @@ struct TSettings {
     int MaxGapLines = 0;            // changed lines a pair may hold between its runs (0 or more)
     int MinTokens = -1;             // below 0: the search's default for its kind
     bool EveryRun = false;          // every maximal run rather than the line search's
+    bool Gitignore = false;    // folder walks leave out what git ignores
+    bool ShowKnown = false;    // "Bekannte anzeigen": the pairs a baseline knows show greyed
     QString FontName;          // main window font
     int FontSize = 0;          // points
     QStringList History;       // the last paths searched, the latest first
@@ -70,7 +74,7 @@ void LoadSettings(TSettings& settings, const QString& defaultPath, const QString
 
 // Writes Path, StartLine, MinLines, Indexed, Recurse, UseFileList,
 // Extensions, WholeFile, Exclude, the options of edited copies (SkipComments to
-// EveryRun), the font name and size and the history in
+// EveryRun), Gitignore, ShowKnown, the font name and size and the history in
 // one opening of the settings file (never UiStyle, NativeStyle or Editor).
 // Throws TIniError when the file cannot be written.
 void SaveSettings(const TSettings& settings);

@@ -86,10 +86,17 @@ inline QString meSaveReport() { return detail::Analyse("Bericht speichern...", "
 inline QString meOpenInEditor() { return detail::Analyse("Im Editor öffnen", "meOpenInEditor"); }
 inline QString meFilterColumn() { return detail::Analyse("Spalte filtern...", "meFilterColumn"); }
 inline QString meClearFilters() { return detail::Analyse("Alle Filter entfernen", "meClearFilters"); }
+// Enters the blocks of the selected pairs into the project's baseline file: later searches
+// leave their pairs out.
+inline QString meMarkKnown() { return detail::Analyse("Als bekannt markieren", "meMarkKnown"); }
+// Checkable, also in the window menu: the pairs the baseline knows show greyed.
+inline QString meShowKnown() { return detail::Analyse("Bekannte anzeigen", "meShowKnown"); }
 
 // Pop-up menu of the group view
 inline QString meTreeExpand() { return detail::Analyse("Aufklappen", "meTreeExpand"); }
 inline QString meTreeCollapse() { return detail::Analyse("Zuklappen", "meTreeCollapse"); }
+// In the menus of group rows and of detail rows.
+inline QString meMarkKnownTree() { return detail::Analyse("Als bekannt markieren", "meMarkKnownTree"); }
 
 // Pop-up menu of the detail view
 inline QString meShowDupeSub() { return detail::Analyse("Duplikate anzeigen", "meShowDupeSub"); }
@@ -125,6 +132,8 @@ inline QString lblMinTokens() { return detail::Options("Mindestens %d Token", "l
 // The lowest value of the token spin box; %d = the default the search takes then.
 inline QString spnMinTokensDefault() { return detail::Options("Standard (%d)", "spnMinTokensDefault"); }
 inline QString chkEveryRun() { return detail::Options("Jeden maximalen Lauf melden", "chkEveryRun"); }
+// Folder walks leave out what the rules of git ignore (.gitignore and the like).
+inline QString chkGitignore() { return detail::Options("Von Git ignorierte Dateien auslassen", "chkGitignore"); }
 
 } // namespace FormTexts
 

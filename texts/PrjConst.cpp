@@ -68,6 +68,18 @@ QString SErwartetProzent() { return Tr("eine Zahl von 0 bis 100"); }
 QString SErwartetText() { return Tr("einen Wert, der nicht leer ist"); }
 QString SErwartetEndungen() { return Tr("Dateiendungen durch Kommas getrennt, z. B. pas,pp,inc"); }
 
+QString SAlsBekanntEingetragen() { return Tr("%d Blöcke als bekannt eingetragen in %s"); }
+QString SBekannteDuplikate() { return Tr("%d bekannte Duplikate aus der Baseline"); }
+QString SBaselineKenntKeines() { return Tr("Die Baseline kennt keines der %d gefundenen Duplikate: mit einer anderen Projektwurzel oder von einer anderen Art der Suche gemacht?"); }
+QString SBaselineArtFalsch() { return Tr("Die Baseline-Datei %s stammt von einer Suche, die %s vergleicht; diese Suche vergleicht %s."); }
+QString SVergleichtZeilen() { return Tr("Zeilen"); }
+QString SVergleichtToken() { return Tr("Pascal-Token"); }
+QString SBaselineIstBericht() { return Tr("Die Datei %s ist ein json-Bericht, keine Baseline-Datei: in sie wird nichts eingetragen."); }
+QString SBaselineUnbrauchbar() { return Tr("Die Baseline-Datei ist nicht verwendbar: %s"); }
+QString SDateiNichtGeschrieben() { return Tr("Die Datei %s konnte nicht geschrieben werden."); }
+QString SGitNichtGelesen() { return Tr("Die Regeln von Git werden nicht angewandt, jede Datei wird durchsucht: %s"); }
+QString SGitIgnoriert() { return Tr("%d von Git ignorierte Dateien und Ordner ausgelassen"); }
+
 QString SubstituteArgs(const QString& format, const QStringList& args)
 {
     QString result;

@@ -127,6 +127,34 @@ QString SErwartetText();
 // What the list of file extensions takes.
 QString SErwartetEndungen();
 
+// Baselines of known duplicates and the ignore rules of git.
+// Status line after "Als bekannt markieren"; %d = the blocks entered, %s = the baseline file.
+QString SAlsBekanntEingetragen();
+// Added to the status line after a search whose baseline knows pairs; %d = how many (shown
+// greyed with "Bekannte anzeigen", hidden otherwise).
+QString SBekannteDuplikate();
+// Warning when a baseline knows none of the pairs a search found; %d = the pairs found.
+QString SBaselineKenntKeines();
+// Error when a baseline file was made by the other kind of search; %s = the file, %s = what it
+// compares, %s = what this search compares (SVergleichtZeilen or SVergleichtToken).
+QString SBaselineArtFalsch();
+// What a search of lines compares.
+QString SVergleichtZeilen();
+// What a search by tokens compares.
+QString SVergleichtToken();
+// Error when the file to mark blocks known in is a json report; %s = the file.
+QString SBaselineIstBericht();
+// Error when a baseline file cannot be read or is malformed; %s = what is wrong, in English.
+QString SBaselineUnbrauchbar();
+// Error when a file cannot be written; %s = the file. The system's own words follow on a line
+// of their own.
+QString SDateiNichtGeschrieben();
+// Warning when the ignore rules of git are asked for but the repository cannot be read; %s = why,
+// in English (for a repository of another owner, with the setting safe.directory).
+QString SGitNichtGelesen();
+// Added to the status line; %d = the files and folders the rules of git left out.
+QString SGitIgnoriert();
+
 // Replaces the placeholders %s, %d and %n of `format` from left to right by
 // the already formatted `args` ("%%" gives a single "%"). Surplus placeholders
 // are left as they are, surplus arguments are ignored.

@@ -197,6 +197,50 @@
         <source>Dateiendungen durch Kommas getrennt, z. B. pas,pp,inc</source>
         <translation>file extensions separated by commas, e.g. pas,pp,inc</translation>
     </message>
+    <message>
+        <source>%d Blöcke als bekannt eingetragen in %s</source>
+        <translation>Marked %d blocks as known in %s</translation>
+    </message>
+    <message>
+        <source>%d bekannte Duplikate aus der Baseline</source>
+        <translation>%d known duplicates from the baseline</translation>
+    </message>
+    <message>
+        <source>Die Baseline kennt keines der %d gefundenen Duplikate: mit einer anderen Projektwurzel oder von einer anderen Art der Suche gemacht?</source>
+        <translation>The baseline knows none of the %d duplicates found: was it made with another project root or by another kind of search?</translation>
+    </message>
+    <message>
+        <source>Die Baseline-Datei %s stammt von einer Suche, die %s vergleicht; diese Suche vergleicht %s.</source>
+        <translation>The baseline file %s was made by a search that compares %s; this search compares %s.</translation>
+    </message>
+    <message>
+        <source>Zeilen</source>
+        <translation>lines</translation>
+    </message>
+    <message>
+        <source>Pascal-Token</source>
+        <translation>Pascal tokens</translation>
+    </message>
+    <message>
+        <source>Die Datei %s ist ein json-Bericht, keine Baseline-Datei: in sie wird nichts eingetragen.</source>
+        <translation>The file %s is a json report, not a baseline file: nothing is entered into it.</translation>
+    </message>
+    <message>
+        <source>Die Baseline-Datei ist nicht verwendbar: %s</source>
+        <translation>The baseline file cannot be used: %s</translation>
+    </message>
+    <message>
+        <source>Die Datei %s konnte nicht geschrieben werden.</source>
+        <translation>Unable to write the file %s.</translation>
+    </message>
+    <message>
+        <source>Die Regeln von Git werden nicht angewandt, jede Datei wird durchsucht: %s</source>
+        <translation>Git's ignore rules are not applied, every file is searched: %s</translation>
+    </message>
+    <message>
+        <source>%d von Git ignorierte Dateien und Ordner ausgelassen</source>
+        <translation>Left out %d files and folders that git ignores</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAnalyse</name>
@@ -405,6 +449,21 @@
         <comment>meSaveReport</comment>
         <translation>Save Report...</translation>
     </message>
+    <message>
+        <source>Als bekannt markieren</source>
+        <comment>meMarkKnown</comment>
+        <translation>Mark as Known</translation>
+    </message>
+    <message>
+        <source>Bekannte anzeigen</source>
+        <comment>meShowKnown</comment>
+        <translation>Show Known</translation>
+    </message>
+    <message>
+        <source>Als bekannt markieren</source>
+        <comment>meMarkKnownTree</comment>
+        <translation>Mark as Known</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEdit</name>
@@ -490,6 +549,11 @@
         <source>Jeden maximalen Lauf melden</source>
         <comment>chkEveryRun</comment>
         <translation>Report every maximal run</translation>
+    </message>
+    <message>
+        <source>Von Git ignorierte Dateien auslassen</source>
+        <comment>chkGitignore</comment>
+        <translation>Leave out files git ignores</translation>
     </message>
 </context>
 </TS>

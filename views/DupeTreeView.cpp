@@ -40,7 +40,7 @@ TDupeTreeView::TDupeTreeView(QWidget* parent) : QTreeView(parent)
 {
     setItemDelegate(new TFileNameElideDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setUniformRowHeights(true);
     setTextElideMode(Qt::ElideRight);

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -230,6 +231,17 @@ void TResultGrid::BuildMenus()
     m_meSaveReport = newAction(m_pmuList, m_listView, "meSaveReport", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
                                nullptr);
     connect(m_meSaveReport, &QAction::triggered, this, &TResultGrid::SaveReportRequested);
+    m_pmuList->addSeparator()->setObjectName(QStringLiteral("N3"));
+    const QList<QKeySequence> markKnownKeys = {QKeySequence(Qt::CTRL | Qt::Key_K)};
+    m_meMarkKnown = newAction(m_pmuList, m_listView, "meMarkKnown", markKnownKeys, &TResultGrid::meMarkKnownClick);
+    m_meShowKnown = newAction(m_pmuList, m_listView, "meShowKnown", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
+                              nullptr);
+    m_meShowKnown->setCheckable(true);
+    connect(m_meShowKnown, &QAction::toggled, this, [this](bool shown) {
+        m_listProxy->SetShowKnown(shown);
+        m_hierarchyProxy->SetShowKnown(shown);
+        emit ShowKnownChanged(shown);
+    });
     m_pmuList->setDefaultAction(m_meShowDupes);
 
     m_pmuTreeMain = new QMenu(this);
@@ -239,6 +251,10 @@ void TResultGrid::BuildMenus()
                                &TResultGrid::meTreeExpandClick);
     m_meTreeCollapse = newAction(m_pmuTreeMain, m_masterView, "meTreeCollapse", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                                  &TResultGrid::meTreeCollapseClick);
+    m_pmuTreeMain->addSeparator();
+    // One command for groups and pairs, so that its key has one meaning in the hierarchy.
+    m_meMarkKnownTree = newAction(m_pmuTreeMain, m_masterView, "meMarkKnownTree", markKnownKeys,
+                                  &TResultGrid::meMarkKnownClick);
 
     m_pmuTreeSub = new QMenu(this);
     m_pmuTreeSub->setObjectName(QStringLiteral("pmuTreeSub"));
@@ -247,6 +263,8 @@ void TResultGrid::BuildMenus()
                              &TResultGrid::meSynchClick);
     m_meOpenInEditorSub = newAction(m_pmuTreeSub, m_masterView, "meOpenInEditorSub", editorKeys,
                                     &TResultGrid::meOpenInEditorClick);
+    m_pmuTreeSub->addSeparator();
+    m_pmuTreeSub->addAction(m_meMarkKnownTree);
     m_pmuTreeSub->setDefaultAction(m_meShowDupeSub);
 }
 
@@ -261,6 +279,9 @@ void TResultGrid::Retranslate()
     m_meClearFilters->setText(FormTexts::meClearFilters());
     m_meExportnachExcel->setText(FormTexts::meExportnachExcel());
     m_meSaveReport->setText(FormTexts::meSaveReport());
+    m_meMarkKnown->setText(FormTexts::meMarkKnown());
+    m_meShowKnown->setText(FormTexts::meShowKnown());
+    m_meMarkKnownTree->setText(FormTexts::meMarkKnownTree());
     m_meTreeExpand->setText(FormTexts::meTreeExpand());
     m_meTreeCollapse->setText(FormTexts::meTreeCollapse());
     m_meShowDupeSub->setText(FormTexts::meShowDupeSub());
@@ -423,6 +444,8 @@ void TResultGrid::FillGrid(const tw::TSearchResult& result, const std::function<
         return found->second;
     };
     const bool byTokens = tw::reports::ComparesTokens(result);
+    // The blocks with a pair the baseline does not know; the other groups are known.
+    std::unordered_set<std::uint32_t> withNewPairs;
     try {
         const int count = static_cast<int>(result.Entries.size());
         rows.reserve(count);
@@ -444,6 +467,9 @@ void TResultGrid::FillGrid(const tw::TSearchResult& result, const std::function<
             row.Laenge = tw::reports::BlockLength(entry.Source);
             row.Detail = entry.Detail;
             row.ByTokens = byTokens;
+            row.Known = entry.Known;
+            if (!entry.Known)
+                withNewPairs.insert(entry.CheckSum);
             rows.append(std::move(row));
             if (progress)
                 progress(j);
@@ -451,7 +477,8 @@ void TResultGrid::FillGrid(const tw::TSearchResult& result, const std::function<
         groups.reserve(tree.Count());
         for (int k = 0; k < tree.Count(); ++k) {
             const tw::TDupeNode& node = tree.Nodes(k);
-            groups.append({QString::fromLatin1(tw::CheckSumText(node.CheckSum)), node.Count(), node.LineCount()});
+            groups.append({QString::fromLatin1(tw::CheckSumText(node.CheckSum)), node.Count(), node.LineCount(),
+                           !withNewPairs.contains(node.CheckSum)});
         }
     } catch (...) {
         // An error while the rows are added ends the filling; what was
@@ -529,7 +556,10 @@ void TResultGrid::ShowMenu(TDupeTreeView* view, const QPoint& viewportPos)
     if (!menu)
         return;
     const QModelIndex index = view->indexAt(viewportPos);
-    if (view->currentIndex() != index)
+    // A click on one of several selected rows keeps them selected for the menu's commands.
+    if (view->selectionModel()->isRowSelected(index.row(), index.parent()))
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    else if (view->currentIndex() != index)
         view->setCurrentIndex(index);
     menu->popup(view->viewport()->mapToGlobal(viewportPos));
 }
@@ -643,6 +673,45 @@ void TResultGrid::meFilterColumnClick()
 {
     const QModelIndex current = m_listView->currentIndex();
     OpenFilter(current.isValid() ? current.column() : colCheckSum);
+}
+
+QStringList TResultGrid::SelectedCheckSums(const QTreeView* view) const
+{
+    QModelIndexList rows = view->selectionModel()->selectedRows(colCheckSum);
+    if (rows.isEmpty() && view->currentIndex().isValid())
+        rows.append(view->currentIndex().siblingAtColumn(colCheckSum));
+    QStringList checkSums;
+    QSet<QString> seen;
+    for (const QModelIndex& index : rows) {
+        QString checkSum;
+        if (const TDupeRow* pair = PairAt(view, index))
+            checkSum = pair->CheckSum;
+        else if (view == m_masterView && index.model() == m_hierarchyProxy)
+            checkSum = m_hierarchyModel->Group(m_hierarchyProxy->mapToSource(index).row()).CheckSum;
+        if (!checkSum.isEmpty() && !seen.contains(checkSum)) {
+            seen.insert(checkSum);
+            checkSums.append(checkSum);
+        }
+    }
+    return checkSums;
+}
+
+void TResultGrid::meMarkKnownClick()
+{
+    const QStringList checkSums = SelectedCheckSums(ActiveView());
+    if (!checkSums.isEmpty())
+        emit MarkKnownRequested(checkSums);
+}
+
+void TResultGrid::MarkKnown(const QSet<QString>& checkSums)
+{
+    m_listModel->MarkKnown(checkSums);
+    m_hierarchyModel->MarkKnown(checkSums);
+}
+
+void TResultGrid::SetShowKnown(bool shown)
+{
+    m_meShowKnown->setChecked(shown);
 }
 
 void TResultGrid::OpenFilter(int column)

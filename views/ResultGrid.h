@@ -37,6 +37,10 @@
 //   the focus (shown in the menus);
 // - "Im Editor öffnen" on a pair: OpenInEditorRequested with its "Quelle"
 //   (the bytes of the name) and "Quelle von";
+// - "Als bekannt markieren" on the selected rows (pairs, groups; the focused one
+//   when none is selected): MarkKnownRequested with their block checksums, each once;
+// - "Bekannte anzeigen" (checkable): the pairs a baseline knows show, greyed; hidden
+//   otherwise, and so are the groups of known pairs only;
 // - the filter button of a list column header, a right click on the header
 //   or "Spalte filtern..." (for the focused column) opens that column's
 //   filter; "Alle Filter entfernen" removes every filter.
@@ -45,6 +49,8 @@
 #include "views/models/HierarchyProxy.h"
 
 #include <QList>
+#include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -122,6 +128,16 @@ public:
     // detail row), or nullptr for any other row.
     const TDupeRow* PairAt(const QTreeView* view, const QModelIndex& index) const;
 
+    // The block checksums ("#") of the rows selected in `view` (of the focused row
+    // when none is), each once.
+    QStringList SelectedCheckSums(const QTreeView* view) const;
+    // Marks the pairs of these block checksums Known in both views.
+    void MarkKnown(const QSet<QString>& checkSums);
+    // "Bekannte anzeigen": checkable, in the list's menu; the window shows it in its own too.
+    QAction* ShowKnownAction() const { return m_meShowKnown; }
+    // Whether the pairs a baseline knows show (greyed) or are hidden; checks the action.
+    void SetShowKnown(bool shown);
+
 signals:
     // File names as the file system holds them (TDupeRow::QuelleFile, ZielFile).
     void PreviewRequested(const QByteArray& fileName, int firstLine, int lastLine, const QByteArray& destFileName,
@@ -132,6 +148,10 @@ signals:
     // "Bericht speichern...": every pair of the last search as a report file.
     void SaveReportRequested();
     void OpenInEditorRequested(const QByteArray& fileName, int line);
+    // "Als bekannt markieren": the block checksums ("#") of the rows chosen, each once.
+    void MarkKnownRequested(const QStringList& checkSums);
+    // "Bekannte anzeigen" was switched.
+    void ShowKnownChanged(bool shown);
     // A jump to the list removed the filters of these columns (captions, left
     // to right) to show its target.
     void FiltersCleared(const QStringList& captions);
@@ -150,6 +170,8 @@ public slots:
     void meOpenInEditorClick();
     // "Spalte filtern...": the filter of the list's focused column.
     void meFilterColumnClick();
+    // "Als bekannt markieren": the selected rows of the view in front.
+    void meMarkKnownClick();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -198,9 +220,12 @@ private:
     QAction* m_meClearFilters = nullptr;
     QAction* m_meExportnachExcel = nullptr;
     QAction* m_meSaveReport = nullptr;
+    QAction* m_meMarkKnown = nullptr;
+    QAction* m_meShowKnown = nullptr;
     QMenu* m_pmuTreeMain = nullptr;
     QAction* m_meTreeExpand = nullptr;
     QAction* m_meTreeCollapse = nullptr;
+    QAction* m_meMarkKnownTree = nullptr; // in the menus of groups and of pairs
     QMenu* m_pmuTreeSub = nullptr;
     QAction* m_meShowDupeSub = nullptr;
     QAction* m_meShowList = nullptr;

@@ -57,6 +57,8 @@ private slots:
         QCOMPARE(s.MaxGapLines, 0);
         QCOMPARE(s.MinTokens, -1);
         QCOMPARE(s.EveryRun, false);
+        QCOMPARE(s.Gitignore, false);
+        QCOMPARE(s.ShowKnown, false);
         QCOMPARE(s.FontName, QString("MS Sans Serif"));
         QCOMPARE(s.FontSize, 8);
 
@@ -77,6 +79,8 @@ private slots:
                                                "MaxGapLines=0\n"
                                                "MinTokens=-1\n"
                                                "EveryRun=0\n"
+                                               "Gitignore=0\n"
+                                               "ShowKnown=0\n"
                                                "[Layout]\n"
                                                "frmAnalyse.Font.Name=MS Sans Serif\n"
                                                "frmAnalyse.Font.Size=8\n"));
@@ -148,6 +152,9 @@ private slots:
         QTest::newRow("IgnoreLiterals true gives default false") << "IgnoreLiterals" << "true" << false;
         QTest::newRow("EveryRun 1") << "EveryRun" << "1" << true;
         QTest::newRow("EveryRun empty gives default false") << "EveryRun" << "" << false;
+        QTest::newRow("Gitignore 1") << "Gitignore" << "1" << true;
+        QTest::newRow("Gitignore yes gives default false") << "Gitignore" << "yes" << false;
+        QTest::newRow("ShowKnown 1") << "ShowKnown" << "1" << true;
     }
 
     void booleans()
@@ -162,7 +169,8 @@ private slots:
             {"UseFileList", s.UseFileList},   {"WholeFile", s.WholeFile},
             {"NativeStyle", s.NativeStyle},   {"SkipComments", s.SkipComments},
             {"IgnoreIdentifiers", s.IgnoreIdentifiers}, {"IgnoreLiterals", s.IgnoreLiterals},
-            {"EveryRun", s.EveryRun},
+            {"EveryRun", s.EveryRun},         {"Gitignore", s.Gitignore},
+            {"ShowKnown", s.ShowKnown},
         };
         QVERIFY2(loaded.contains(key), qPrintable(key));
         QCOMPARE(loaded.value(key), expected);

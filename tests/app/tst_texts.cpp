@@ -117,6 +117,26 @@ private slots:
         row("SBerichtImBrowserOeffnen", SBerichtImBrowserOeffnen, "Bericht im Browser öffnen?",
             "Open the report in the browser?");
         row("SDateiFilter", SDateiFilter, "Datei %s", "file %s");
+        row("SAlsBekanntEingetragen", SAlsBekanntEingetragen, "%d Blöcke als bekannt eingetragen in %s",
+            "Marked %d blocks as known in %s");
+        row("SBekannteDuplikate", SBekannteDuplikate, "%d bekannte Duplikate aus der Baseline",
+            "%d known duplicates from the baseline");
+        row("SBaselineKenntKeines", SBaselineKenntKeines, "Die Baseline kennt keines der %d gefundenen Duplikate: mit einer anderen Projektwurzel oder von einer anderen Art der Suche gemacht?",
+            "The baseline knows none of the %d duplicates found: was it made with another project root or by another kind of search?");
+        row("SBaselineArtFalsch", SBaselineArtFalsch, "Die Baseline-Datei %s stammt von einer Suche, die %s vergleicht; diese Suche vergleicht %s.",
+            "The baseline file %s was made by a search that compares %s; this search compares %s.");
+        row("SVergleichtZeilen", SVergleichtZeilen, "Zeilen", "lines");
+        row("SVergleichtToken", SVergleichtToken, "Pascal-Token", "Pascal tokens");
+        row("SBaselineIstBericht", SBaselineIstBericht, "Die Datei %s ist ein json-Bericht, keine Baseline-Datei: in sie wird nichts eingetragen.",
+            "The file %s is a json report, not a baseline file: nothing is entered into it.");
+        row("SBaselineUnbrauchbar", SBaselineUnbrauchbar, "Die Baseline-Datei ist nicht verwendbar: %s",
+            "The baseline file cannot be used: %s");
+        row("SDateiNichtGeschrieben", SDateiNichtGeschrieben, "Die Datei %s konnte nicht geschrieben werden.",
+            "Unable to write the file %s.");
+        row("SGitNichtGelesen", SGitNichtGelesen, "Die Regeln von Git werden nicht angewandt, jede Datei wird durchsucht: %s",
+            "Git's ignore rules are not applied, every file is searched: %s");
+        row("SGitIgnoriert", SGitIgnoriert, "%d von Git ignorierte Dateien und Ordner ausgelassen",
+            "Left out %d files and folders that git ignores");
 
         using namespace FormTexts;
         row("frmAnalyse", frmAnalyse, "Sourcecode Vuvizavever", "Sourcecode Vuvizavever");
@@ -154,8 +174,11 @@ private slots:
         row("meOpenInEditor", meOpenInEditor, "Im Editor öffnen", "Open in Editor");
         row("meFilterColumn", meFilterColumn, "Spalte filtern...", "Filter Column...");
         row("meClearFilters", meClearFilters, "Alle Filter entfernen", "Clear All Filters");
+        row("meMarkKnown", meMarkKnown, "Als bekannt markieren", "Mark as Known");
+        row("meShowKnown", meShowKnown, "Bekannte anzeigen", "Show Known");
         row("meTreeExpand", meTreeExpand, "Aufklappen", "Expand");
         row("meTreeCollapse", meTreeCollapse, "Zuklappen", "Collapse");
+        row("meMarkKnownTree", meMarkKnownTree, "Als bekannt markieren", "Mark as Known");
         row("meShowDupeSub", meShowDupeSub, "Duplikate anzeigen", "Show Duplicates");
         row("meShowList", meShowList, "Liste anzeigen", "Show List");
         row("meOpenInEditorSub", meOpenInEditorSub, "Im Editor öffnen", "Open in Editor");
@@ -177,6 +200,7 @@ private slots:
         row("lblMinTokens", lblMinTokens, "Mindestens %d Token", "At least %d tokens");
         row("spnMinTokensDefault", spnMinTokensDefault, "Standard (%d)", "default (%d)");
         row("chkEveryRun", chkEveryRun, "Jeden maximalen Lauf melden", "Report every maximal run");
+        row("chkGitignore", chkGitignore, "Von Git ignorierte Dateien auslassen", "Leave out files git ignores");
     }
 
     void texts()

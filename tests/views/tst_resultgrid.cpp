@@ -672,11 +672,14 @@ private slots:
                  QStringList({"meShowDupes=Duplikate anzeigen Return", "meSynch=Hierarchie anzeigen Ctrl+H",
                               "meOpenInEditor=Im Editor öffnen Ctrl+E", "-", "meFilterColumn=Spalte filtern... Ctrl+F",
                               "meClearFilters=Alle Filter entfernen Ctrl+Shift+F", "-",
-                              "meExportnachExcel=Export nach Excel Ctrl+S", "meSaveReport=Bericht speichern... Ctrl+Shift+S"}));
-        QCOMPARE(items("pmuTreeMain"), QStringList({"meTreeExpand=Aufklappen Ctrl++", "meTreeCollapse=Zuklappen Ctrl+-"}));
+                              "meExportnachExcel=Export nach Excel Ctrl+S", "meSaveReport=Bericht speichern... Ctrl+Shift+S",
+                              "-", "meMarkKnown=Als bekannt markieren Ctrl+K", "meShowKnown=Bekannte anzeigen Ctrl+Shift+K"}));
+        QCOMPARE(items("pmuTreeMain"), QStringList({"meTreeExpand=Aufklappen Ctrl++", "meTreeCollapse=Zuklappen Ctrl+-",
+                                                     "-", "meMarkKnownTree=Als bekannt markieren Ctrl+K"}));
         QCOMPARE(items("pmuTreeSub"), QStringList({"meShowDupeSub=Duplikate anzeigen Return",
                                                     "meShowList=Liste anzeigen Ctrl+L",
-                                                    "meOpenInEditorSub=Im Editor öffnen Ctrl+E"}));
+                                                    "meOpenInEditorSub=Im Editor öffnen Ctrl+E", "-",
+                                                    "meMarkKnownTree=Als bekannt markieren Ctrl+K"}));
         QCOMPARE(Grid().findChild<QMenu*>("pmuList")->defaultAction()->objectName(), QStringLiteral("meShowDupes"));
         QCOMPARE(Grid().findChild<QMenu*>("pmuTreeSub")->defaultAction()->objectName(), QStringLiteral("meShowDupeSub"));
     }

@@ -30,6 +30,13 @@ inline QByteArray MarkedUnit(const QByteArray& marker, const QList<QByteArray>& 
     return text;
 }
 
+// The program's arguments, in German or with the switch to English.
+inline QStringList WindowArguments(bool english)
+{
+    return english ? QStringList{QStringLiteral("twinwatch"), QStringLiteral("/EN")}
+                   : QStringList{QStringLiteral("twinwatch")};
+}
+
 // Shown and active, so that its shortcuts work.
 inline bool ShowActive(QWidget& window)
 {

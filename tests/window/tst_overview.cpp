@@ -96,12 +96,6 @@ bool SearchTree(TfrmAnalyse& window, const QString& root)
     return SearchAndWait(window);
 }
 
-QStringList Arguments(bool english)
-{
-    return english ? QStringList{QStringLiteral("twinwatch"), QStringLiteral("/EN")}
-                   : QStringList{QStringLiteral("twinwatch")};
-}
-
 // Every row below `parent`, depth first as shown: indented name, files, code lines,
 // duplicated lines, share.
 void AddRows(const QAbstractItemModel* model, const QModelIndex& parent, int depth, QStringList& rows)
@@ -196,7 +190,7 @@ private slots:
         QFETCH(QString, share);
         QFETCH(QString, summary);
         TFakeMessageBoxes boxes;
-        TfrmAnalyse window(Arguments(english));
+        TfrmAnalyse window(WindowArguments(english));
         QVERIFY(ShowActive(window));
         TStatusLabel* status = window.StatusLabel();
         QCOMPARE(status->Figure(), QString());
@@ -256,7 +250,7 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QStringList, expected);
         TFakeMessageBoxes boxes;
-        TfrmAnalyse window(Arguments(english));
+        TfrmAnalyse window(WindowArguments(english));
         QCOMPARE(window.Grid()->Levels()->count(), 3);
         QCOMPARE(window.Grid()->Levels()->tabText(2), english ? QStringLiteral("Overview") : QStringLiteral("Übersicht"));
         QVERIFY(ShowAndSearch(window));
@@ -430,7 +424,7 @@ private slots:
         TUrlRecorder browser;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
         const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
-        TfrmAnalyse window(Arguments(english));
+        TfrmAnalyse window(WindowArguments(english));
         QVERIFY(ShowAndSearch(window));
 
         bool answered = false;

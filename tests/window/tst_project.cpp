@@ -22,15 +22,6 @@
 
 namespace {
 
-// The program's arguments, in German or with the switch to English.
-QStringList Arguments(bool english)
-{
-    QStringList arguments{QStringLiteral("twinwatch")};
-    if (english)
-        arguments.append(QStringLiteral("/EN"));
-    return arguments;
-}
-
 const QList<QByteArray> Shared{"s1 := 1", "s2 := 2", "s3 := 3", "s4 := 4", "s5 := 5"};
 
 } // namespace
@@ -97,7 +88,7 @@ private slots:
                 else
                     QFile::remove(projectFile);
                 TFakeMessageBoxes boxes;
-                TfrmAnalyse window(Arguments(english));
+                TfrmAnalyse window(WindowArguments(english));
                 window.PathBox()->SetValue(root.filePath(QStringLiteral("src")));
                 QVERIFY(SearchAndWait(window));
                 const int rows = window.Grid()->ListView()->model()->rowCount();
@@ -143,7 +134,7 @@ private slots:
         const QString projectFile = root.filePath(QStringLiteral(".twinwatch.ini"));
         WriteBytes(projectFile, project);
         TFakeMessageBoxes boxes;
-        TfrmAnalyse window(Arguments(english));
+        TfrmAnalyse window(WindowArguments(english));
         window.PathBox()->SetValue(root.filePath(QStringLiteral("src")));
         window.StartButton()->click();
         // No search starts: the box says why.

@@ -95,6 +95,51 @@ private slots:
         }
     }
 
+    // In a project (a git work tree with a project file that names a baseline and a
+    // threshold), searched by its absolute path from another folder: the reports for CI
+    // services name files from the root, the summary gives the threshold's verdict, and the
+    // pairs the baseline knows, which the window keeps, are left out as twinwatch-cli
+    // leaves them out.
+    void theWindowAndTheCliGiveTheSameReportsInAProject()
+    {
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath(QStringLiteral(".git")));
+        QDir().mkpath(root.filePath(QStringLiteral("ci")));
+        WriteBytes(root.filePath(QStringLiteral(".twinwatch.ini")), "[Search]\nbaseline = ci/base.json\nthreshold = 5\n");
+        const QString src = root.filePath(QStringLiteral("src"));
+        WriteOnePair(src);
+        const auto cli = [&](const QStringList& arguments) {
+            QProcess run;
+            run.setWorkingDirectory(QDir::currentPath());
+            run.start(QStringLiteral(TWINWATCH_CLI), QStringList{QStringLiteral("-q")} + arguments + QStringList{src});
+            return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+        };
+        // The baseline knows the pair of a.pas and b.pas; c.pas brings a new one.
+        QCOMPARE(cli({QStringLiteral("--update-baseline"), QStringLiteral("-f"), QStringLiteral("json")}), 1);
+        WriteBytes(src + QStringLiteral("/c.pas"), MarkedUnit("implementation", {"c1 := 1", "x1 := 1", "x2 := 2", "x3 := 3", "x4 := 4"}));
+        TFakeMessageBoxes boxes;
+        TfrmAnalyse window({QStringLiteral("twinwatch")});
+        window.PathBox()->SetValue(src);
+        QVERIFY(SearchAndWait(window));
+        QVERIFY(boxes.Calls.isEmpty());
+        QVERIFY(window.LastResult()->BaselineKnown.value_or(0) > 0);
+
+        QTemporaryDir out;
+        for (const QString& format : {QStringLiteral("sarif"), QStringLiteral("codeclimate"), QStringLiteral("cpd"),
+                                      QStringLiteral("text"), QStringLiteral("markdown"), QStringLiteral("json")}) {
+            const QString desktop = out.filePath(QStringLiteral("desktop.") + format);
+            const QString fromCli = out.filePath(QStringLiteral("cli.") + format);
+            window.SaveReport(desktop, tw::reports::ReportFormatNamed(format.toStdString()));
+            QVERIFY(cli({QStringLiteral("-f"), format, QStringLiteral("-o"), fromCli}) >= 0);
+            const QByteArray fromWindow = WithoutTimes(ReadBytes(desktop));
+            QCOMPARE(fromWindow, WithoutTimes(ReadBytes(fromCli)));
+            if (format == QStringLiteral("sarif"))
+                QVERIFY2(fromWindow.contains("\"uri\": \"src/c.pas\""), fromWindow.constData());
+            if (format == QStringLiteral("text"))
+                QVERIFY2(fromWindow.contains("threshold 5.00 %: failed"), fromWindow.constData());
+        }
+    }
+
     void aLongSearchIsCancelledAndTheResultsStay_data()
     {
         QTest::addColumn<bool>("byEscape");

@@ -5,6 +5,10 @@
 #include "texts/Localizer.h"
 #include "texts/PrjConst.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +18,11 @@ bool TDupeRow::SamePair(const TDupeRow& other) const
     return CheckSum == other.CheckSum && QuelleVon == other.QuelleVon && QuelleBis == other.QuelleBis
         && ZielVon == other.ZielVon && ZielBis == other.ZielBis && QuelleFile == other.QuelleFile
         && ZielFile == other.ZielFile;
+}
+
+QVariant KnownRowForeground()
+{
+    return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
 }
 
 bool TDupeRow::IsIntegerColumn(int column)

@@ -47,6 +47,8 @@ struct TDupeRow {
     std::shared_ptr<const tw::TPairDetail> Detail{};
     // Whether the search compared the lines by their Pascal tokens.
     bool ByTokens{false};
+    // A pair the search's baseline knows: hidden unless "Bekannte anzeigen", then greyed.
+    bool Known{false};
 
     // True for "Anzahl" and "Quelle von" to "Länge".
     static bool IsIntegerColumn(int column);
@@ -79,6 +81,9 @@ struct TDupeRow {
 // Integers show without decimals and, as the display format "0;0" has no
 // sign in its negative section, without a minus sign.
 QString IntegerText(int value);
+
+// The text colour of the rows of pairs a baseline knows: that of disabled text.
+QVariant KnownRowForeground();
 
 // The caption of a list column in the current language.
 QString ListColumnCaption(int column);

@@ -28,6 +28,25 @@ void TDupeHierarchyModel::Clear()
     SetGroups({}, nullptr);
 }
 
+void TDupeHierarchyModel::MarkKnown(const QSet<QString>& checkSums)
+{
+    for (const QString& checkSum : checkSums) {
+        const int row = FindGroup(checkSum);
+        if (row < 0)
+            continue;
+        TEntry& entry = m_groups[row];
+        entry.Group.Known = true;
+        emit dataChanged(index(row, 0), index(row, colGridCount - 1));
+        for (TDupeRow& detail : entry.Details)
+            detail.Known = true;
+        if (!entry.Details.isEmpty()) {
+            const QModelIndex parent = index(row, 0);
+            const int last = static_cast<int>(entry.Details.size()) - 1;
+            emit dataChanged(index(0, 0, parent), index(last, colGridCount - 1, parent));
+        }
+    }
+}
+
 int TDupeHierarchyModel::FindGroup(const QString& checkSum) const
 {
     if (!m_groupByCheckSumMade) {
@@ -159,6 +178,8 @@ QVariant TDupeHierarchyModel::data(const QModelIndex& index, int role) const
             return row.DisplayText(column);
         case SortRole:
             return row.SortValue(column);
+        case Qt::ForegroundRole:
+            return row.Known ? KnownRowForeground() : QVariant();
         case Qt::TextAlignmentRole:
             if (TDupeRow::IsNumberColumn(column))
                 return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
@@ -169,6 +190,8 @@ QVariant TDupeHierarchyModel::data(const QModelIndex& index, int role) const
     }
 
     const TGroup& group = m_groups[index.row()].Group;
+    if (role == Qt::ForegroundRole)
+        return group.Known ? KnownRowForeground() : QVariant();
     if (column != colCheckSum && column != colAnzahl && column != colLaenge)
         return {};
     switch (role) {

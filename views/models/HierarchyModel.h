@@ -9,6 +9,9 @@
 //   detail rows  fill "Quelle" to the last column and leave "#" and "Anzahl"
 //                empty, although each holds all the values of its list row.
 //
+// A group whose every pair a baseline knows, and a detail row of a known pair, show in
+// grey (Qt::ForegroundRole).
+//
 // Detail rows are copied from a TDupeListModel lazily, the first time a
 // group is expanded (fetchMore(), or FillDetail() directly), in the list's
 // record order, and then stay until the next SetGroups() or Clear(). The
@@ -19,6 +22,7 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 class TDupeListModel;
 
@@ -32,6 +36,7 @@ public:
         QString CheckSum;
         int Anzahl = 0;
         int Laenge = 0;
+        bool Known = false; // every pair of the group is known
     };
 
     explicit TDupeHierarchyModel(QObject* parent = nullptr);
@@ -40,6 +45,8 @@ public:
     void SetGroups(QList<TGroup> groups, const TDupeListModel* list);
     // Removes all groups and details.
     void Clear();
+    // Marks the groups of these block checksums ("#") and their detail rows Known.
+    void MarkKnown(const QSet<QString>& checkSums);
 
     int GroupCount() const { return static_cast<int>(m_groups.size()); }
     // `row` is not checked.

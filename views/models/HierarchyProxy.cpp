@@ -16,6 +16,24 @@ void TDupeHierarchyProxy::SetHierarchyModel(TDupeHierarchyModel* model)
     setSourceModel(model);
 }
 
+void TDupeHierarchyProxy::SetShowKnown(bool shown)
+{
+    if (m_showKnown == shown)
+        return;
+    m_showKnown = shown;
+    invalidateFilter();
+}
+
+bool TDupeHierarchyProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (m_showKnown || !m_hierarchy)
+        return true;
+    const QModelIndex index = m_hierarchy->index(sourceRow, 0, sourceParent);
+    if (TDupeHierarchyModel::IsDetail(index))
+        return !m_hierarchy->DetailRow(index).Known;
+    return index.isValid() && !m_hierarchy->Group(sourceRow).Known;
+}
+
 bool TDupeHierarchyProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     // Detail rows, and the empty columns of group rows, as the base class compares them.

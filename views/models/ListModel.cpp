@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/models/ListModel.h"
 
+#include <algorithm>
+
 TDupeListModel::TDupeListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TDupeListModel::SetRows(QList<TDupeRow> rows)
 {
     beginResetModel();
     m_rows.swap(rows);
+    m_knownCount =
+        static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const TDupeRow& row) { return row.Known; }));
     m_rowsByCheckSum.clear();
     m_rowsByCheckSumMade = false;
     endResetModel();
@@ -15,6 +19,19 @@ void TDupeListModel::SetRows(QList<TDupeRow> rows)
 void TDupeListModel::Clear()
 {
     SetRows({});
+}
+
+void TDupeListModel::MarkKnown(const QSet<QString>& checkSums)
+{
+    for (const QString& checkSum : checkSums) {
+        for (int row : RowsWithCheckSum(checkSum)) {
+            if (m_rows[row].Known)
+                continue;
+            m_rows[row].Known = true;
+            ++m_knownCount;
+            emit dataChanged(index(row, 0), index(row, colGridCount - 1));
+        }
+    }
 }
 
 const QList<int>& TDupeListModel::RowsWithCheckSum(const QString& checkSum) const
@@ -64,6 +81,8 @@ QVariant TDupeListModel::data(const QModelIndex& index, int role) const
         return row.DisplayText(index.column());
     case SortRole:
         return row.SortValue(index.column());
+    case Qt::ForegroundRole:
+        return row.Known ? KnownRowForeground() : QVariant();
     case Qt::TextAlignmentRole:
         if (TDupeRow::IsNumberColumn(index.column()))
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));

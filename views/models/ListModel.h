@@ -4,6 +4,8 @@
 // the reports share (TDupeColumn) and the two of edited copies (TDetailColumn),
 // read-only.
 //
+// The rows of pairs a baseline knows show in grey (Qt::ForegroundRole).
+//
 // Rows keep the order in which SetRows() received them ("record order");
 // sorting and filtering belong to a proxy in front of the model. The model
 // also answers which rows carry a given "#", in record order, through an
@@ -14,6 +16,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 class TDupeListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -28,6 +31,10 @@ public:
     void SetRows(QList<TDupeRow> rows);
     // Removes all rows.
     void Clear();
+    // Marks the rows of these block checksums ("#") Known.
+    void MarkKnown(const QSet<QString>& checkSums);
+    // How many rows are Known.
+    int KnownCount() const { return m_knownCount; }
 
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     // `row` is not checked.
@@ -49,6 +56,7 @@ public:
 
 private:
     QList<TDupeRow> m_rows;
+    int m_knownCount = 0;
     // Made when first asked for, so that showing the rows does not wait for it.
     mutable QHash<QString, QList<int>> m_rowsByCheckSum;
     mutable bool m_rowsByCheckSumMade = false;

@@ -67,6 +67,21 @@ void TDupeListProxy::SetFileFilter(const QByteArray& fileName)
     emit headerDataChanged(Qt::Horizontal, colQuelle, colZiel);
 }
 
+void TDupeListProxy::SetShowKnown(bool shown)
+{
+    if (m_showKnown == shown)
+        return;
+    m_showKnown = shown;
+    invalidateFilter();
+}
+
+int TDupeListProxy::UnfilteredRowCount() const
+{
+    if (!m_list)
+        return 0;
+    return m_showKnown ? m_list->RowCount() : m_list->RowCount() - m_list->KnownCount();
+}
+
 void TDupeListProxy::ClearColumnFilters()
 {
     if (!HasColumnFilters())
@@ -130,8 +145,10 @@ QVariant TDupeListProxy::headerData(int section, Qt::Orientation orientation, in
 
 bool TDupeListProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    if (!HasColumnFilters() || !m_list || sourceParent.isValid())
+    if (!m_list || sourceParent.isValid())
         return true;
+    if (!m_showKnown && m_list->Row(sourceRow).Known)
+        return false;
     if (!m_file.isEmpty() && !MatchesFile(sourceRow))
         return false;
     for (auto filter = m_filters.cbegin(); filter != m_filters.cend(); ++filter) {

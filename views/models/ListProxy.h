@@ -11,6 +11,9 @@
 // carry a mark in the header: a bold caption, and their filter text as
 // FilterRole, for which the header keeps their filter button shown.
 //
+// The rows of pairs a baseline knows are hidden unless SetShowKnown(true); that is no
+// column filter.
+//
 // Beside them, a file filter keeps the pairs whose source or destination is one file
 // (the overview's double click on a file sets it). It counts as one of the column
 // filters where all of them are meant: HasColumnFilters, ClearColumnFilters and
@@ -59,6 +62,11 @@ public:
     // (TDupeRow::QuelleFile, ZielFile); an empty name removes the filter.
     void SetFileFilter(const QByteArray& fileName);
     const QByteArray& FileFilter() const { return m_file; }
+    // Whether the rows of pairs a baseline knows show.
+    void SetShowKnown(bool shown);
+    bool ShowKnown() const { return m_showKnown; }
+    // The rows the column filters choose from: all, or all but the known ones.
+    int UnfilteredRowCount() const;
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -73,4 +81,5 @@ private:
     TDupeListModel* m_list = nullptr;
     QMap<int, QString> m_filters;
     QByteArray m_file;
+    bool m_showKnown = false;
 };
