@@ -127,7 +127,10 @@ FileHandle TempFileGuard::Create(const std::string& folderPrefix, DWORD& error)
         for (int k = 0; k < 8; ++k)
             name += digits[random() % (sizeof digits - 1)];
         std::wstring path = platform::WideName(folderPrefix + name);
-        FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // Deleting shared: the handler removes it while it is open (Windows then removes
+        // it as the ending program closes it).
+        FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.IsOpen()) {
             path_ = std::move(path);
             g_tempPath = &path_;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <windows.h>
 
@@ -219,4 +220,16 @@ TEST(WindowsFiles, OutputFileReplacesRefusesAndWritesDevices)
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2)
         << "no temporary file is left";
+}
+
+// Writes a large report again and again until the process is stopped: the helper of
+// tests/windows/ctrl-c.sh, which stops it with Ctrl-C while a temporary file exists.
+TEST(WindowsFiles, WritesUntilStopped)
+{
+    const char* target = std::getenv("TWINWATCH_WRITE_FOREVER");
+    if (!target)
+        GTEST_SKIP() << "the helper of tests/windows/ctrl-c.sh";
+    const std::string big(std::size_t(64) << 20, 'x');
+    for (;;)
+        WriteOutputFile(target, big);
 }
