@@ -62,14 +62,6 @@ std::vector<std::string> SearchPaths(const tw::TSearchOptions& options)
     return options.Paths.empty() ? std::vector<std::string>{options.Path} : options.Paths;
 }
 
-std::function<std::string(const std::string&)> NamesFromRoot(const std::string& root)
-{
-    tw::reports::TReportSettings settings;
-    settings.ProjectRoot = root;
-    const tw::reports::TReportLocations names = tw::reports::ReportLocationsOf(settings);
-    return [names](const std::string& name) { return names.Of(name).Path; };
-}
-
 TSearchProject SearchProject(const tw::TSearchOptions& options)
 {
     const std::vector<std::string> paths = SearchPaths(options);
@@ -87,7 +79,7 @@ std::shared_ptr<tw::TBaseline> LoadProjectBaseline(const std::string& file, bool
     auto baseline = std::make_shared<tw::TBaseline>(tw::reports::LoadBaseline(file));
     if (baseline->TokenForm != byTokens)
         throw TProjectBaselineError(TProjectBaselineError::TFault::OtherKind, file, baseline->TokenForm);
-    baseline->NameOf = NamesFromRoot(root);
+    baseline->NameOf = tw::reports::NamesFromRoot(root);
     return baseline;
 }
 
@@ -112,7 +104,7 @@ std::string MarkBlocksKnown(const tw::TSearchResult& result, const std::set<std:
     std::vector<tw::TDupeListEntry> marked;
     std::copy_if(result.Entries.begin(), result.Entries.end(), std::back_inserter(marked),
                  [&](const tw::TDupeListEntry& entry) { return checkSums.contains(entry.CheckSum); });
-    for (tw::TKnownBlock& block : tw::CountBlocks(marked, NamesFromRoot(search.Root)))
+    for (tw::TKnownBlock& block : tw::CountBlocks(marked, tw::reports::NamesFromRoot(search.Root)))
         blocks[block.CheckSum] = std::move(block);
     std::vector<tw::TKnownBlock> all;
     all.reserve(blocks.size());

@@ -65,10 +65,6 @@ struct TSearchProject {
 // tw::FindProjectSettings.
 TSearchProject SearchProject(const tw::TSearchOptions& options);
 
-// File names as baseline files and the reports for CI services give them: relative to Root
-// when below it (tw::reports::TReportLocations).
-std::function<std::string(const std::string&)> NamesFromRoot(const std::string& root);
-
 // Reads the baseline file File for a search by tokens or by lines, naming the search's
 // files from Root. Throws tw::reports::TBaselineError when it cannot be read, and
 // TProjectBaselineError when the other kind of search made it.

@@ -181,8 +181,7 @@ int Run(tw::cli::CliOptions options)
         throw tw::cli::UsageError("--update-baseline needs --baseline FILE (or baseline in .twinwatch.ini), the file to write");
     // Reports for CI services and baselines name files from the project's root.
     const std::string root = tw::ProjectRoot(options.paths, options.fileList, project);
-    const tw::reports::TReportLocations names(tw::platform::TextOf(std::filesystem::current_path()), root);
-    const auto nameOf = [names](const std::string& name) { return names.Of(name).Path; };
+    const auto nameOf = tw::reports::NamesFromRoot(root);
 
     tw::TSearchOptions search;
     if (options.paths.size() == 1)

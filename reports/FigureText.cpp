@@ -25,6 +25,14 @@ TReportLocations ReportLocationsOf(const TReportSettings& settings)
     return TReportLocations(platform::TextOf(std::filesystem::current_path()), *settings.ProjectRoot);
 }
 
+std::function<std::string(const std::string&)> NamesFromRoot(const std::string& root)
+{
+    TReportSettings settings;
+    settings.ProjectRoot = root;
+    const TReportLocations names = ReportLocationsOf(settings);
+    return [names](const std::string& name) { return names.Of(name).Path; };
+}
+
 bool ThresholdExceeded(const TSearchResult& result, const TReportSettings& settings)
 {
     return settings.Threshold && result.Figures.Total.Share() > *settings.Threshold;

@@ -6,6 +6,7 @@
 #include "engine/Search.h"
 #include "reports/ReportLocation.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,10 @@ std::string FiguresJson(const TDuplicationFigures& figures, const std::string& i
 
 // Where the reports under Settings name files from.
 TReportLocations ReportLocationsOf(const TReportSettings& settings);
+
+// A file name of the search (relative to the current folder, or absolute) as reports and
+// baselines name it under Root: relative to it when below it, else absolute.
+std::function<std::string(const std::string&)> NamesFromRoot(const std::string& root);
 
 // Whether a side of a pair is an error under the settings.
 inline bool IsErrorBlock(const TDupeLines& side, const TReportSettings& settings)
