@@ -172,7 +172,7 @@ TEST(CliFigures, SeveralReportsInOneRun)
     EXPECT_NE(r.err.find("no/such/folder/dup.sarif"), std::string::npos) << r.err;
     EXPECT_EQ(RunPython(scratch, ReadAll(TW_COUNT_FIGURES), {dir + "/dup.json", "lines"}).exitCode, 0);
 
-    for (const std::string& bad : {"sarif", "sarif:", "nope:x.txt"}) {
+    for (const char* bad : {"sarif", "sarif:", "nope:x.txt"}) {
         r = RunCli(scratch, {"--report", bad, src.str()});
         EXPECT_EQ(r.exitCode, 2) << bad;
     }
@@ -218,9 +218,12 @@ TEST(CliFigures, MarkdownGivesTheFiguresFoldersAndLargestBlocks)
     EXPECT_NE(r.out.find("| `lib` | 3 | "), std::string::npos) << r.out;
     // A name with a bar and backticks stays one cell, shown as written.
     EXPECT_NE(r.out.find("| ``" + src.str() + "/lib/we\\|ird `name`.pas:3-11`` |"), std::string::npos) << r.out;
-    for (const std::string& row : Lines(r.out))
-        if (row.rfind("| ", 0) == 0)
-            EXPECT_EQ(std::count(row.begin(), row.end(), '|') - std::count(row.begin(), row.end(), '\\'),
-                      row.find("Folder") != std::string::npos || row.find(" % |") != std::string::npos ? 6 : 5)
-                << row;
+    for (const std::string& row : Lines(r.out)) {
+        if (row.rfind("| ", 0) != 0)
+            continue;
+        // Bars that part cells: all but the escaped ones.
+        const auto bars = std::count(row.begin(), row.end(), '|') - std::count(row.begin(), row.end(), '\\');
+        const bool folderRow = row.find("Folder") != std::string::npos || row.find(" % |") != std::string::npos;
+        EXPECT_EQ(bars, folderRow ? 6 : 5) << row;
+    }
 }
