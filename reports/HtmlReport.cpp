@@ -403,10 +403,10 @@ std::vector<std::string> MarksOfPairs(const TSearchResult& result, const TReport
         if (found.Source.Tokens.empty() && found.Dest.Tokens.empty() && found.Source.GapLines.empty()
             && found.Dest.GapLines.empty())
             continue;
-        // Built by appending from empty: GCC 12 warns of a false overlap when a literal is
-        // assigned here with -O3 and _FORTIFY_SOURCE.
+        // In place of the "0" of a pair without marks. (Not "= \"[\"": GCC 12 warns of a
+        // false overlap for that with -O3 and _FORTIFY_SOURCE.)
         std::string& text = marks[k];
-        text.push_back('[');
+        text.assign(1, '[');
         AppendTokenMarks(text, found.Source.Tokens);
         text += ',';
         AppendTokenMarks(text, found.Dest.Tokens);
